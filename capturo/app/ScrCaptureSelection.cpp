@@ -1,0 +1,195 @@
+// The capture window's selection: the insets and everything that follows them (mask hole,
+// frames), dragging a new region, fixing it, detection results, and the return to selecting.
+#include "capturo/app/ScrCaptureWnd.h"
+
+#include "capturo/annotate/ToolbarLayout.h"
+#include "capturo/app/DesktopCapture.h"
+#include "capturo/app/WindowDetection.h"
+
+namespace {
+
+constexpr const wchar_t* kToolOptions[] = {L"addrectangle", L"addellipse", L"addarrow", L"addbrush", L"addtext"};
+
+// Holds the named mutex for a scope; a missing mutex (creation failed) is passed over.
+class ScopedMutex {
+public:
+    explicit ScopedMutex(HANDLE mutex) : mutex_(mutex) {
+        if (mutex_)
+            WaitForSingleObject(mutex_, INFINITE);
+    }
+    ~ScopedMutex() {
+        if (mutex_)
+            ReleaseMutex(mutex_);
+    }
+    ScopedMutex(const ScopedMutex&) = delete;
+    ScopedMutex& operator=(const ScopedMutex&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+POINT PointFromLParam(LPARAM lParam) {
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+}  // namespace
+
+RECT CScrCaptureWnd::GetSelectionRect() const {
+    return SelectionRectFromInsets(screenRect, insets);
+}
+
+RECT CScrCaptureWnd::GetCanvasRect() const {
+    return GrowRect(GetSelectionRect(), selectionFrame ? selectionFrame->GetInset().left : 0);
+}
+
+void CScrCaptureWnd::SetSelectionInsets(const SelectionInsets& next) {
+    ScopedMutex lock(insetsMutex.Get());
+    maskAttributeText.clear();
+    insets = next;
+    maskAttributeText = MaskAttributeText(maskImageName, insets);
+    desktopMask->SetBkImage(maskAttributeText.c_str());
+    const RECT sel = GetSelectionRect();
+    detectionFrame->SetPos(sel);
+    selectionFrame->SetPos(GrowRect(sel, selectionFrame->GetInset().left));
+}
+
+// ---- mouse branches ----
+
+LRESULT CScrCaptureWnd::OnMouseMoveMessage(WPARAM, LPARAM lParam, BOOL& bHandled) {
+    if (regionFixed) {
+        detectionBusy = true;
+        return 0;
+    }
+    if (GetKeyState(VK_LBUTTON) < 0)
+        return ContinueDrag(PointFromLParam(lParam), bHandled);
+    if (!detectionBusy)
+        StartDetectionPass(m_hWnd);
+    return 0;
+}
+
+LRESULT CScrCaptureWnd::OnLButtonDownMessage(LPARAM, BOOL& bHandled) {
+    annotation.buttonDown = true;
+    if (regionFixed)
+        return 0;
+    BeginDrag();
+    bHandled = TRUE;
+    return 0;
+}
+
+LRESULT CScrCaptureWnd::OnLButtonUpMessage(LPARAM) {
+    if (!regionFixed)
+        FixRegion();
+    if (!toolbar->IsVisible()) {
+        PlaceToolbar();
+        toolbar->SetVisible(true);
+    }
+    annotation.buttonDown = false;
+    return 0;
+}
+
+void CScrCaptureWnd::BeginDrag() {
+    GetCursorPos(&dragStart);
+    selectionFrame->SetEnabled(false);
+    magnifierShown = true;
+}
+
+LRESULT CScrCaptureWnd::ContinueDrag(POINT p, BOOL& bHandled) {
+    if (dragStart.x < 0 || dragStart.y < 0) {
+        bHandled = TRUE;
+        return 0;
+    }
+    if (p.x == dragStart.x && p.y == dragStart.y)
+        return 0;
+    const SelectionInsets next = InsetsSpanning(screenRect, p, dragStart);
+    insets = next;
+    detectionFrame->SetVisible(false);
+    selectionFrame->SetVisible(true);
+    selectionFrame->SetEnabled(true);
+    SetSelectionInsets(next);
+    detectionBusy = true;
+    return 0;
+}
+
+// A click without a move keeps the insets of the window last detected.
+void CScrCaptureWnd::FixRegion() {
+    regionFixed = true;
+    detectionFrame->SetVisible(false);
+    selectionFrame->SetVisible(true);
+    selectionFrame->SetEnabled(true);
+    SetSelectionInsets(insets);
+    magnifierShown = false;
+    dragStart = POINT{-1, -1};
+}
+
+// Runs on the UI thread while the detection worker waits in SendMessage.
+LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
+    EnableWindow(m_hWnd, TRUE);
+    ::SetFocus(m_hWnd);
+    if (found) {
+        const SelectionInsets next = InsetsFromRect(screenRect, rect);
+        if (next != insets) {
+            SetSelectionInsets(next);
+            detectionFrame->SetVisible(true);
+            selectionFrame->SetVisible(false);
+        }
+    }
+    detectionBusy = false;
+    RepaintMagnifier();
+    return 0;
+}
+
+// ---- toolbar hooks used by the selection ----
+
+void CScrCaptureWnd::PlaceToolbar() {
+    const RECT bar = GetToolbarRect(GetSelectionRect(), screenRect);
+    toolbar->SetPos(bar);
+    const tagPanelLayout panels = ComputePanelLayout(bar, annotation.currentTool);
+    if (!annotation.panelsShown) {
+        for (CControlUI* c : {penSizePanel, fontSizePanel, colorPanel})
+            c->SetVisible(false);
+        return;
+    }
+    CControlUI* first = panels.fontPanel ? fontSizePanel : penSizePanel;
+    (panels.fontPanel ? penSizePanel : fontSizePanel)->SetVisible(false);
+    first->SetPos(panels.firstPanel);
+    first->SetVisible(true);
+    colorPanel->SetPos(panels.colorPanel);
+    colorPanel->SetVisible(true);
+    panelRect = panels.panelRect;
+}
+
+void CScrCaptureWnd::ShowToolbar() {
+    toolbar->SetVisible(true);
+}
+
+void CScrCaptureWnd::HideToolbarPanelsAndTextBox() {
+    for (CControlUI* c : {penSizePanel, fontSizePanel, colorPanel, toolbar, textBox})
+        c->SetVisible(false);
+}
+
+RECT CScrCaptureWnd::RecomputeItemsBounds() {
+    itemsBounds = GetItemsBounds(annotation.items, screenRect);
+    return RECT{itemsBounds.minX, itemsBounds.minY, itemsBounds.maxX, itemsBounds.maxY};
+}
+
+// ---- back to selecting ----
+
+void CScrCaptureWnd::ResetSelection(bool keepFixed) {
+    detectionBusy = false;
+    regionFixed = keepFixed;
+    selectionFrame->SetEnabled(false);
+    magnifierShown = !keepFixed;
+    for (CControlUI* c : {toolbar, penSizePanel, fontSizePanel, colorPanel})
+        c->SetVisible(false);
+    annotation.toolActive = false;
+    annotation.panelsShown = false;
+    textBox->SetVisible(false);
+    for (const wchar_t* name : kToolOptions) {
+        if (auto* option = static_cast<COptionUI*>(m_pm.FindControl(name) ? m_pm.FindControl(name)->GetInterface(L"Option") : nullptr))
+            option->Selected(false, false);
+    }
+    annotation.ClearItems();
+    POINT p{};
+    GetCursorPos(&p);
+    ::SendMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+}
