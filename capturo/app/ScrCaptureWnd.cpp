@@ -137,6 +137,7 @@ void CScrCaptureWnd::RegisterSessionImages() {
 }
 
 void CScrCaptureWnd::CreateHelperWindows() {
+    resultWindow = CreateResultWindow(m_hWnd);
     loadingWindow = new CLoadGif();
     if (loadingWindow->Create(nullptr, L"", 0x96C80000, WS_EX_WINDOWEDGE))
         loadingWindow->ShowWindow(false, true);
@@ -363,6 +364,7 @@ void CScrCaptureWnd::EndSession() {
 
 void CScrCaptureWnd::OnFinalMessage(HWND hWnd) {
     annotation.ClearItems();
+    results.clear();
     UnregisterHotKey(hWnd, kHotKeyNextSession);
     UnregisterHotKey(hWnd, kHotKeyQuit);
     DestroyHelperWindows();
@@ -373,6 +375,10 @@ void CScrCaptureWnd::OnFinalMessage(HWND hWnd) {
 }
 
 void CScrCaptureWnd::DestroyHelperWindows() {
+    if (resultWindow) {
+        resultWindow->Destroy();
+        resultWindow = nullptr;
+    }
     if (loadingWindow) {
         if (IsWindow(loadingWindow->GetHWND()))
             DestroyWindow(loadingWindow->GetHWND());

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "capturo/annotate/AnnotationHost.h"
 #include "capturo/annotate/Annotator.h"
@@ -15,19 +16,11 @@
 #include "capturo/app/CanvasUI.h"
 #include "capturo/app/MagnifierLayout.h"
 #include "capturo/app/SelectionGeometry.h"
+#include "capturo/ocr/ResultWindow.h"
 #include "uilib/UILib.h"
 
 class CLoadGif;
 struct tagPaintScene;
-
-// What a session needs of the recognition result window, which the recognition piece makes.
-class IResultWindow {
-public:
-    virtual ~IResultWindow() = default;
-    virtual bool ResultsShown() const = 0;
-    // Hidden, hovered and selected fields forgotten, zoom back to 1, badge emptied.
-    virtual void HideForNextSession() = 0;
-};
 
 class CScrCaptureWnd : public WindowImplBase, public ISelectionHost, public IAnnotationHost {
 public:
@@ -69,8 +62,8 @@ public:
     CControlUI* FindControl(const wchar_t* name) const override { return WindowImplBase::FindControl(name); }
     bool CursorIsCross() const override;
     void Invalidate(const RECT* area, bool erase, bool updateNow) override;
-    // Recognition is the recognition piece's; until it is there a "datatext" click does nothing.
-    void StartRecognition() override {}
+    // A "datatext" click: starts a recognition job on a worker unless one runs (capturo/ocr).
+    void StartRecognition() override;
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"UIScrCaptureFrame"; }
@@ -141,6 +134,7 @@ public:
     CDuiString maskImageName = L"desktopimagemask";
     int hotKeyCaptureCounter = 0;
     IResultWindow* resultWindow = nullptr;
+    std::vector<tagScShape> results;  // the last job's blocks; block n is element n - 1
     HBITMAP recognitionPicture = nullptr;
     CDuiString pictureName;
     int pictureCounter = 0;
