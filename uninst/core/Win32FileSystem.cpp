@@ -25,16 +25,21 @@ bool SameFinalPath(const std::wstring& finalPath, const std::wstring& expected) 
     return SamePathText(WithoutLongPrefix(finalPath), WithoutLongPrefix(expected));
 }
 
-// The NT form (not the DOS one, which costs a look at every drive letter under Wine); files and
-// their folders are compared in the same form.
+// The DOS form (a drive letter) is the cheap one under Wine and names the drive, so a link to
+// the same path on another drive cannot pass for the item itself. Volumes without a letter fall
+// back to the NT form; a file and its folder in different forms never compare equal, which keeps
+// such a file rather than risk its link target.
 static std::wstring FinalPathOf(HANDLE handle) {
     wchar_t buffer[MAX_PATH * 4];
-    DWORD n = GetFinalPathNameByHandleW(handle, buffer, MAX_PATH * 4, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
-    if (n == 0 || n >= MAX_PATH * 4) return {};
-    return std::wstring(buffer, n);
+    for (DWORD volume : {VOLUME_NAME_DOS, VOLUME_NAME_NT}) {
+        DWORD n = GetFinalPathNameByHandleW(handle, buffer, MAX_PATH * 4, FILE_NAME_NORMALIZED | volume);
+        if (n != 0 && n < MAX_PATH * 4) return std::wstring(buffer, n);
+    }
+    return {};
 }
 
 static constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+static constexpr DWORD kNotAPlainFile = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
 static constexpr DWORD kOpenItself = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 
 static KernelHandle OpenItself(const std::wstring& path, DWORD access) {
@@ -94,14 +99,18 @@ bool CWin32FileSystem::IsLink(const std::wstring& path) {
 
 bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
     if (linksRemovable_) return ::DeleteFileW(path.c_str()) != FALSE;
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-        return false;
-    }
     // One handle both proves the file is no link and deletes it, which keeps the check cheap.
     KernelHandle handle = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES);
-    if (!handle) return !IsLink(path) && ::DeleteFileW(path.c_str());
-    if (IsLinkByHandle(handle.Get(), path)) return false;
+    if (!handle) {
+        DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotAPlainFile)) return false;
+        return !IsLink(path) && ::DeleteFileW(path.c_str());
+    }
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof basic) ||
+        (basic.FileAttributes & kNotAPlainFile) || IsLinkByHandle(handle.Get(), path)) {
+        return false;
+    }
     FILE_DISPOSITION_INFO disposition = {TRUE};
     return SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
