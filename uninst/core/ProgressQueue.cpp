@@ -4,7 +4,7 @@
 namespace uninst {
 
 void CProgressQueue::SetTarget(HWND window, UINT message) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<CSlimLock> lock(mutex_);
     window_ = window;
     message_ = message;
 }
@@ -19,7 +19,7 @@ void CProgressQueue::Push(tagProgressChange change, bool urgent) {
     UINT message;
     bool wake;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<CSlimLock> lock(mutex_);
         pending_.push_back(std::move(change));
         // A wake-up per change would cost more than the removal itself: changes are gathered
         // for kBatchMilliseconds, and a page change (the last change of a removal) goes at once.
@@ -38,7 +38,7 @@ void CProgressQueue::Push(tagProgressChange change, bool urgent) {
 void CProgressQueue::Drain(IRemovalProgress& controls) {
     std::vector<tagProgressChange> batch;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<CSlimLock> lock(mutex_);
         batch.swap(pending_);
         posted_ = false;
     }

@@ -19,6 +19,17 @@ struct tagProgressChange {
     std::wstring text;
 };
 
+// A slim lock for std::lock_guard: uncontended and contended alike it stays in the process under
+// Wine, where the mutex of the thread library goes to the server once the drain competes.
+class CSlimLock {
+public:
+    void lock() { AcquireSRWLockExclusive(&lock_); }
+    void unlock() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+};
+
 // Pushed to by any thread; drained by the thread of the target window.
 class CProgressQueue : public IRemovalProgress {
 public:
@@ -37,7 +48,7 @@ private:
 
     static constexpr DWORD kBatchMilliseconds = 20;
 
-    std::mutex mutex_;
+    CSlimLock mutex_;
     std::vector<tagProgressChange> pending_;
     bool posted_ = false;  // a wake-up is on its way and not yet drained
     DWORD lastPost_ = 0;

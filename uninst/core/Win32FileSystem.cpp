@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "UninstPaths.h"
 #include "uilib/core/Handles.h"
 
@@ -54,14 +56,18 @@ bool CWin32FileSystem::ListFolder(const std::wstring& folder, std::vector<tagFol
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) return false;
     do {
-        items.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                         (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        items.push_back({data.cFileName, isFolder, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+        if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
+            listedAsFolder_[folder + data.cFileName] = isFolder;
     } while (FindNextFileW(search, &data));
     FindClose(search);
     return true;
 }
 
 bool CWin32FileSystem::IsFolder(const std::wstring& path) {
+    auto listed = listedAsFolder_.find(path);
+    if (listed != listedAsFolder_.end()) return listed->second;
     DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -98,6 +104,7 @@ bool CWin32FileSystem::IsLink(const std::wstring& path) {
 }
 
 bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
+    listedAsFolder_.erase(path);
     if (linksRemovable_) return ::DeleteFileW(path.c_str()) != FALSE;
     // One handle both proves the file is no link and deletes it, which keeps the check cheap.
     KernelHandle handle = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES);
@@ -116,11 +123,17 @@ bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
 }
 
 bool CWin32FileSystem::RemoveFolder(const std::wstring& path) {
+    listedAsFolder_.erase(path);
     if (!linksRemovable_ && IsLink(path)) return false;
     return ::RemoveDirectoryW(path.c_str()) != FALSE;
 }
 
 bool CWin32FileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
+    listedAsFolder_.erase(from);
+    listedAsFolder_.erase(to);
+    // Only files are moved aside; a folder that took a listed file's place stays where it is.
+    DWORD attributes = GetFileAttributesW(from.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     if (!linksRemovable_ && IsLink(from)) return false;
     return ::MoveFileW(from.c_str(), to.c_str()) != FALSE;
 }

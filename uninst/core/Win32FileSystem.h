@@ -37,6 +37,9 @@ private:
     bool linksRemovable_;
     std::wstring temp_;
     std::unordered_map<std::wstring, std::wstring> folderFinalPaths_;  // "" when unknown
+    // What the listings said of each item until the item is removed or moved: the removal asks
+    // twice whether an entry is a folder before it goes, and each ask is a file system call.
+    std::unordered_map<std::wstring, bool> listedAsFolder_;
 };
 
 }  // namespace uninst

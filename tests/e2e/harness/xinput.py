@@ -43,8 +43,13 @@ class InputMixin:
         self.mouse_up(button)
 
     def key(self, *keys, window=None):
-        target = ["--window", window] if window else []
-        self.xdotool("key", *target, *keys)
+        if not window:
+            self.xdotool("key", *keys)
+            return
+        for key in keys:
+            self.xdotool("keydown", "--window", window, key)
+            # The press may close the window (Esc, Enter); its release then finds no window.
+            self.xdotool("keyup", "--window", window, key, check=False)
 
     def type_text(self, text, window=None, delay_ms=30):
         target = ["--window", window] if window else []
