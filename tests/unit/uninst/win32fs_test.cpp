@@ -73,3 +73,25 @@ TEST_CASE("a real tree goes, a read-only file by way of the temporary folder") {
     SetFileAttributesW(moved.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(moved.c_str());
 }
+
+TEST_CASE("a folder that took a listed file's place is neither deleted nor moved") {
+    std::wstring root = TempFolder() + L"uninst-swap-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring inst = root + L"\\";
+    REQUIRE(CreateDirectoryW(root.c_str(), nullptr));
+    WriteFile(inst + L"x.dat");
+
+    CWin32FileSystem fs;
+    std::vector<tagFolderItem> items;
+    REQUIRE(fs.ListFolder(inst, items));
+    REQUIRE(DeleteFileW((inst + L"x.dat").c_str()));
+    REQUIRE(CreateDirectoryW((inst + L"x.dat").c_str(), nullptr));
+    WriteFile(inst + L"x.dat\\inner.txt");
+
+    RemoveFileOrMoveAside(fs, inst + L"x.dat");
+    CHECK(Exists(inst + L"x.dat\\inner.txt"));
+    CHECK_FALSE(Exists(inst + L"x.dat.del"));
+
+    DeleteFileW((inst + L"x.dat\\inner.txt").c_str());
+    RemoveDirectoryW((inst + L"x.dat").c_str());
+    RemoveDirectoryW(root.c_str());
+}
