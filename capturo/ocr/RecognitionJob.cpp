@@ -69,7 +69,11 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
     RunOnWindowThread(self, [this] { ResetSelection(true); });
     results.clear();
     const SelectionInsets wholeScreenDimmed{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), 0, 0};
-    RunOnWindowThread(self, [this, wholeScreenDimmed] { SetSelectionInsets(wholeScreenDimmed); });
+    RunOnWindowThread(self, [this, wholeScreenDimmed] {
+        SetSelectionInsets(wholeScreenDimmed);
+        // Moved to the screen's corner, the frame's handles would still show there.
+        selectionFrame->SetVisible(false);
+    });
     ShowLoadingWindow();
 
     auto engine = std::make_unique<PubData::CPubData>();
