@@ -7,10 +7,14 @@ The engine is the host's tesseract behind a small shell script that notes each r
 waits a moment first, so that the job's middle can be watched. The checks of the result window run
 only while the program has one; without it the job ends the session.
 """
+import glob
 import os
+import re
 import stat
 
 import pytest
+
+from PIL import Image
 
 from harness import WM_COMMAND, WM_HOTKEY, colour_close
 
@@ -64,6 +68,13 @@ def engine(session, tmp_path):
     return make
 
 
+def newest_recognition_picture(session):
+    """The newest "<local time>.bmp" in the temporary folders of the session's prefix."""
+    pictures = [p for p in glob.glob(os.path.join(session.prefix, "drive_c", "users", "*", "Temp", "*.bmp"))
+                if re.fullmatch(r"\d+\.bmp", os.path.basename(p))]
+    return max(pictures, key=os.path.getmtime) if pictures else None
+
+
 def move(session, x, y):
     """xdotool's synchronous move waits for a change, so a move to where the pointer is is skipped."""
     out = session.xdotool("getmouselocation", "--shell").stdout
@@ -104,6 +115,13 @@ class Capture:
         bar_left, bar_top = r - 332, b + 6
         self.s.wait_pixel(bar_left + 1, bar_top + 1, TOOLBAR, tolerance=1)
 
+    def draw_rectangle(self, start, end):
+        """The rectangle tool (the toolbar's first button), then a drag inside the selection."""
+        l, t, r, b = TEXT_RECT
+        move(self.s, r - 332 + 6 + 11, b + 6 + 3 + 10)
+        self.s.click()
+        self.s.drag(start, end)
+
     def click_datatext(self):
         x, y = datatext_button(TEXT_RECT)
         move(self.s, x, y)
@@ -138,6 +156,8 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
     env, log = engine(delay=3.0)
     cap = Capture(session, text_desktop, env)
     cap.fix_text_window()
+    before = newest_recognition_picture(session)
+    cap.draw_rectangle((950, 390), (1070, 445))
     cap.click_datatext()
 
     loading = session.wait_window(cls=LOADING_CLASS, timeout=20)
@@ -155,6 +175,14 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
     assert not colour_close(session.pixel(TEXT_RECT[0] - 1, TEXT_RECT[1] + 80), (0, 0, 0x80), 8)
 
     session.wait_for(lambda: runs(log) == 1, timeout=10, what="the engine started")
+    # The engine's picture: the selection composed with its rectangle, as an uncompressed bitmap.
+    path = newest_recognition_picture(session)
+    assert path and path != before
+    picture = Image.open(path).convert("RGB")
+    assert picture.size == (TEXT_RECT[2] - TEXT_RECT[0], TEXT_RECT[3] - TEXT_RECT[1])
+    assert picture.crop((0, 0, 400, 160)).tobytes() == text_desktop.crop((500, 300, 900, 460)).tobytes()
+    red = sum(1 for p in picture.crop((440, 80, 580, 155)).getdata() if colour_close(p, (0xFB, 0x38, 0x38), 4))
+    assert red > 200, "the rectangle drawn before the job"
     cap.click_datatext()                  # during the job: the capture window takes no input
     shown = wait_job_done(cap, one_shot=True)
     assert runs(log) == 1
