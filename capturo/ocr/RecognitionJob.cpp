@@ -4,7 +4,6 @@
 // the UI thread and awaited, so the steps keep their order; plain window calls run on the worker.
 #include "capturo/ocr/RecognitionJob.h"
 
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "capturo/app/ScrCaptureWnd.h"
 #include "capturo/ocr/BlockFrames.h"
 #include "capturo/ocr/LoadGif.h"
+#include "capturo/ocr/RecognitionPicture.h"
 #include "capturo/ocr/ResultPlacement.h"
 
 namespace {
@@ -118,18 +118,10 @@ void CScrCaptureWnd::DrawBlockFrames() {
     DrawBlockFramesInto(recognitionPicture, windowDc.Get(), boxes);
 }
 
-// Shared, so that the result window's picture view finds it by name in its own manager.
 void CScrCaptureWnd::RegisterRecognitionPicture() {
-    if (!pictureName.IsEmpty())
-        m_pm.RemoveImage(pictureName, true);
-    wchar_t name[32];
-    std::swprintf(name, 32, L"OcrPicName%d", pictureCounter);
-    pictureName = name;
-    ++pictureCounter;
     const RECT selection = GetSelectionRect();
-    if (recognitionPicture)
-        m_pm.AddImage(pictureName, recognitionPicture, selection.right - selection.left,
-                      selection.bottom - selection.top, false, true);
+    ReplaceRecognitionPicture(m_pm, pictureName, pictureCounter, recognitionPicture, selection.right - selection.left,
+                              selection.bottom - selection.top);
 }
 
 void CScrCaptureWnd::ShowResults() {
