@@ -64,6 +64,11 @@ public:
     void Invalidate(const RECT* area, bool erase, bool updateNow) override;
     // A "datatext" click: starts a recognition job on a worker unless one runs (capturo/ocr).
     void StartRecognition() override;
+    // The job's steps; RunRecognitionJob and DrawBlockFrames run on its worker, ShowResults on
+    // the UI thread.
+    DWORD RunRecognitionJob();
+    void DrawBlockFrames();
+    void ShowResults();
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"UIScrCaptureFrame"; }
@@ -112,6 +117,8 @@ private:
     void SaveSettings();
     void RepaintMagnifier();
     void DestroyHelperWindows();
+    void ShowLoadingWindow();
+    void RegisterRecognitionPicture();
     uilib::BitmapHandle ComposeSelection();
     tagPaintScene PaintScene() const;
 
