@@ -23,6 +23,8 @@ LOADING_CLASS = "loading"
 RESULT_CLASS = "UIOCRWriting"
 FRAME = (0x00, 0xAE, 0xFF)
 TOOLBAR = (0xE9, 0xEE, 0xF5)
+FRAME_LINE = (0xFF, 0x7F, 0x7D)
+RECTANGLE = (0xFB, 0x38, 0x38)
 BACKGROUND = "707070"
 TEXT_RECT = (500, 300, 1100, 460)                 # left, top, right, bottom of the text window
 LINES = ["Hello World", "Recognition 2026"]
@@ -181,7 +183,7 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
     picture = Image.open(path).convert("RGB")
     assert picture.size == (TEXT_RECT[2] - TEXT_RECT[0], TEXT_RECT[3] - TEXT_RECT[1])
     assert picture.crop((0, 0, 400, 160)).tobytes() == text_desktop.crop((500, 300, 900, 460)).tobytes()
-    red = sum(1 for p in picture.crop((440, 80, 580, 155)).getdata() if colour_close(p, (0xFB, 0x38, 0x38), 4))
+    red = sum(1 for p in picture.crop((440, 80, 580, 155)).getdata() if colour_close(p, RECTANGLE, 4))
     assert red > 200, "the rectangle drawn before the job"
     cap.click_datatext()                  # during the job: the capture window takes no input
     shown = wait_job_done(cap, one_shot=True)
@@ -190,15 +192,39 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
         assert cap.app.wait_exit(10) == 0
         return
     assert_result_window_placed(shown)
+    # The picture with a frame round each block, and one row per block in the engine's order.
+    assert count_close(picture_area(session, shown), FRAME_LINE) > 100
+    assert copied_rows(session, shown) == b"Hello World\nRecognition 2026\n"
+
+
+def picture_area(session, shown):
+    """The result window's picture area: left of the 200-pixel side panel, below the title bar."""
+    l, t, r, b = shown.rect
+    return session.crop((l + 2, t + 30, r - 202, b - 2))
+
+
+def count_close(image, colour, tolerance=4):
+    return sum(1 for p in image.getdata() if colour_close(p, colour, tolerance))
+
+
+def copied_rows(session, shown):
+    """Clicks the side panel's copy button and returns the clipboard's text."""
+    l, t, r, b = shown.rect
+    session.clear_clipboard()
+    move(session, r - 202 + 50 + 8, b - 52 + 16 + 9)
+    session.click()
+    session.wait_clipboard_format("CF_TEXT")
+    return session.clipboard_text()
 
 
 def assert_result_window_placed(shown):
-    """Selections this small are not cut: picture plus panel and title, centred across the screen
-    (the full-screen height, without the title bar's height, is only known to the program)."""
+    """A selection this small is not cut: the job asks for the picture plus panel and title, centred
+    across the screen, and the window keeps its minimum size of 528 x 428 (the full-screen height
+    that centres it vertically is only known to the program)."""
     width, height = TEXT_RECT[2] - TEXT_RECT[0], TEXT_RECT[3] - TEXT_RECT[1]
-    assert shown.size == (width + 200, height + 30)
+    assert shown.size == (max(width + 200, 528), max(height + 30, 428))
     assert shown.rect[0] == (1920 - width - 200) // 2
-    assert 0 < shown.rect[1] <= (1080 - height - 30) // 2
+    assert 0 < shown.rect[1] < 1080 - height - 30
 
 
 def test_without_an_engine_the_job_still_ends(session, text_desktop):
@@ -210,6 +236,10 @@ def test_without_an_engine_the_job_still_ends(session, text_desktop):
         assert cap.app.wait_exit(10) == 0
         return
     assert_result_window_placed(shown)
+    # The plain picture and no rows.
+    assert count_close(picture_area(session, shown), FRAME_LINE) == 0
+    assert count_close(picture_area(session, shown), (0, 0, 0), 60) > 100, "the picture's text"
+    assert copied_rows(session, shown) == b""
 
 
 def test_a_resident_instance_runs_one_job_per_session(session, text_desktop, engine):
@@ -222,12 +252,17 @@ def test_a_resident_instance_runs_one_job_per_session(session, text_desktop, eng
             session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 1920, 1080), what="the next session")
             cap.wait_mask(10, 60, "the next session's dimmed desktop")
         cap.fix_text_window()
+        if job == 2:
+            cap.draw_rectangle((950, 390), (1070, 445))
         cap.click_datatext()
         shown = wait_job_done(cap, one_shot=False)
         assert runs(log) == job
         assert cap.app.running
         if shown is not None:
             assert_result_window_placed(shown)
+            # The second job's picture, under its new name, is the one shown.
+            red = count_close(picture_area(session, shown), RECTANGLE)
+            assert (red > 200) if job == 2 else (red == 0), red
             session.post(hwnd, WM_COMMAND, CMD_RESULT_CLOSED, 0)   # what the result window's close sends
             session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="waiting after the close")
             session.wait_for(lambda: cap.result_window() is None, what="the result window hidden")
