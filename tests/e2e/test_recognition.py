@@ -195,6 +195,10 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
     # The picture with a frame round each block, and one row per block in the engine's order.
     assert count_close(picture_area(session, shown), FRAME_LINE) > 100
     assert copied_rows(session, shown) == b"Hello World\nRecognition 2026\n"
+    # Its close button ends the one-shot session.
+    move(session, shown.rect[2] - 16, shown.rect[1] + 15)
+    session.click()
+    assert cap.app.wait_exit(10) == 0
 
 
 def picture_area(session, shown):
