@@ -22,7 +22,7 @@ constexpr UINT kMsgLayoutResultRows = 1125;
 
 constexpr UINT kTopmostShow = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
 
-}  // namespace
+} // namespace
 
 void RunOnWindowThread(HWND window, const std::function<void()>& task) {
     ::SendMessageW(window, kMsgRunOnUiThread, 0, reinterpret_cast<LPARAM>(&task));
@@ -46,8 +46,7 @@ DWORD WINAPI RecognitionThreadProc(LPVOID captureWindow) {
 }
 
 void CScrCaptureWnd::StartRecognition() {
-    if (recognitionRunning)
-        return;
+    if (recognitionRunning) return;
     // Raised here as well as by the worker: a second click before the worker's first step
     // would otherwise start a second job on the same picture.
     recognitionRunning = true;
@@ -68,7 +67,8 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
     std::wstring imagePath = WriteRecognitionImage(recognitionPicture);
     RunOnWindowThread(self, [this] { ResetSelection(true); });
     results.clear();
-    const SelectionInsets wholeScreenDimmed{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), 0, 0};
+    const SelectionInsets wholeScreenDimmed{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                                            0, 0};
     RunOnWindowThread(self, [this, wholeScreenDimmed] {
         SetSelectionInsets(wholeScreenDimmed);
         // Moved to the screen's corner, the frame's handles would still show there.
@@ -77,15 +77,14 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
     ShowLoadingWindow();
 
     auto engine = std::make_unique<PubData::CPubData>();
-    engine->GetText_JK(imagePath, results);  // whatever the list holds is the outcome
+    engine->GetText_JK(imagePath, results); // whatever the list holds is the outcome
 
     // Only the stored values: the mask keeps showing the whole desktop dimmed.
     RunOnWindowThread(self, [this, remembered] { insets = remembered; });
     DrawBlockFrames();
     RunOnWindowThread(self, [this] { RegisterRecognitionPicture(); });
     ::EnableWindow(self, TRUE);
-    if (loadingWindow)
-        ::ShowWindow(loadingWindow->GetHWND(), SW_HIDE);
+    if (loadingWindow) ::ShowWindow(loadingWindow->GetHWND(), SW_HIDE);
     ::ShowWindow(self, SW_HIDE);
 
     if (resultWindow) {
@@ -103,8 +102,7 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
 }
 
 void CScrCaptureWnd::ShowLoadingWindow() {
-    if (!loadingWindow || !loadingWindow->GetHWND())
-        return;
+    if (!loadingWindow || !loadingWindow->GetHWND()) return;
     loadingWindow->CenterWindow();
     ::SetWindowPos(loadingWindow->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
 }
@@ -120,16 +118,16 @@ void CScrCaptureWnd::DrawBlockFrames() {
 
 void CScrCaptureWnd::RegisterRecognitionPicture() {
     const RECT selection = GetSelectionRect();
-    ReplaceRecognitionPicture(m_pm, pictureName, pictureCounter, recognitionPicture, selection.right - selection.left,
-                              selection.bottom - selection.top);
+    ReplaceRecognitionPicture(m_pm, pictureName, pictureCounter, recognitionPicture,
+                              selection.right - selection.left, selection.bottom - selection.top);
 }
 
 void CScrCaptureWnd::ShowResults() {
     const RECT selection = GetSelectionRect();
     const int width = selection.right - selection.left;
     const int height = selection.bottom - selection.top;
-    const tagResultPlacement place =
-        PlaceResultWindow(width, height, ::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN));
+    const tagResultPlacement place = PlaceResultWindow(width, height, ::GetSystemMetrics(SM_CXFULLSCREEN),
+                                                       ::GetSystemMetrics(SM_CYFULLSCREEN));
     resultWindow->PlacePictureView(place.width, place.height, pictureName);
     resultWindow->SetNaturalPictureRect(RECT{0, 0, width, height});
     ::MoveWindow(resultWindow->Hwnd(), place.x, place.y, place.width, place.height, TRUE);

@@ -9,12 +9,10 @@ std::wstring RecognitionPictureName(int counter) {
     return name;
 }
 
-void ReplaceRecognitionPicture(CPaintManagerUI& manager, CDuiString& name, int& counter, HBITMAP picture, int width,
-                               int height) {
-    if (!name.IsEmpty())
-        manager.RemoveImage(name, true);
+void ReplaceRecognitionPicture(CPaintManagerUI& manager, CDuiString& name, int& counter, HBITMAP picture,
+                               int width, int height) {
+    if (!name.IsEmpty()) manager.RemoveImage(name, true);
     name = RecognitionPictureName(counter).c_str();
     ++counter;
-    if (picture)
-        manager.AddImage(name, picture, width, height, false, true);
+    if (picture) manager.AddImage(name, picture, width, height, false, true);
 }

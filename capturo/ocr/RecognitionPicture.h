@@ -15,5 +15,5 @@ std::wstring RecognitionPictureName(int counter);
 // Removes `name` (nothing while it is empty), names the picture after `counter` and counts one
 // up, and registers `picture` (if any) under the new name: `width` x `height`, no alpha, in the
 // table shared by the process's windows, so that the result window finds it by name.
-void ReplaceRecognitionPicture(CPaintManagerUI& manager, CDuiString& name, int& counter, HBITMAP picture, int width,
-                               int height);
+void ReplaceRecognitionPicture(CPaintManagerUI& manager, CDuiString& name, int& counter, HBITMAP picture,
+                               int width, int height);

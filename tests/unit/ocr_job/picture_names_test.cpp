@@ -13,9 +13,11 @@ HBITMAP NewPicture() {
     return picture;
 }
 
-bool Alive(HBITMAP bitmap) { return ::GetObjectType(bitmap) == OBJ_BITMAP; }
+bool Alive(HBITMAP bitmap) {
+    return ::GetObjectType(bitmap) == OBJ_BITMAP;
+}
 
-}  // namespace
+} // namespace
 
 TEST_CASE("names count up from OcrPicName0") {
     CHECK(RecognitionPictureName(0) == L"OcrPicName0");
@@ -23,7 +25,8 @@ TEST_CASE("names count up from OcrPicName0") {
     CHECK(RecognitionPictureName(12) == L"OcrPicName12");
 }
 
-TEST_CASE("each job registers a new name, shared with other windows, and releases the previous picture once") {
+TEST_CASE(
+    "each job registers a new name, shared with other windows, and releases the previous picture once") {
     CPaintManagerUI capture;
     CPaintManagerUI resultWindow;
     CDuiString name;
