@@ -149,7 +149,7 @@ def wait_job_done(cap, one_shot):
     assert not [w for w in s.find_windows(cls=LOADING_CLASS) if w.pid == cap.window.pid and w.visible]
     if cap.app.running:
         capture = [w for w in s.find_windows(cls=CAPTURE_CLASS) if w.hwnd == cap.window.hwnd]
-        assert capture and not (capture[0].visible and capture[0].size != (0, 0)), "capture window hidden"
+        assert capture and not capture[0].visible, "capture window hidden"
     return cap.result_window()
 
 
