@@ -165,16 +165,16 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
     loading = session.wait_window(cls=LOADING_CLASS, timeout=20)
     assert loading.pid == cap.window.pid
     assert loading.size == (150, 60)
-    l, t, r, b = loading.rect
-    assert abs((l + r) // 2 - 960) <= 1 and abs((t + b) // 2 - 540) <= 40, loading.rect
+    assert abs(loading.centre[0] - 960) <= 1 and abs(loading.centre[1] - 540) <= 40, loading.rect
     first = session.crop(loading.rect)
     session.screenshot("loading window")
     session.wait_for(lambda: session.crop(loading.rect) != first, timeout=5, what="the next frame of the animation")
-    # The selection is hidden: inside it and beside it the desktop is dimmed alike, and the frame is gone.
-    for x, y in ((TEXT_RECT[0] + 5, TEXT_RECT[1] + 5), (TEXT_RECT[0] + 300, TEXT_RECT[3] - 5), (TEXT_RECT[0] - 5, 200),
+    # The selection is hidden: inside it and beside it the desktop is dimmed alike; no frame or
+    # handle shows where it was (the left edge's middle handle) or in the screen's corner.
+    l, t, r, b = TEXT_RECT
+    for x, y in ((l + 5, t + 5), (l + 300, b - 5), (l - 5, 200), (l - 2, t + 80), (l - 1, t + 80), (l, t + 80),
                  (1919, 1079), (1916, 1076)):
         assert colour_close(session.pixel(x, y), dim(text_desktop.getpixel((x, y))), 2), (x, y)
-    assert not colour_close(session.pixel(TEXT_RECT[0] - 1, TEXT_RECT[1] + 80), (0, 0, 0x80), 8)
 
     session.wait_for(lambda: runs(log) == 1, timeout=10, what="the engine started")
     # The engine's picture: the selection composed with its rectangle, as an uncompressed bitmap.
