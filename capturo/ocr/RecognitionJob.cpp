@@ -12,13 +12,11 @@
 #include "capturo/app/ScrCaptureWnd.h"
 #include "capturo/ocr/BlockFrames.h"
 #include "capturo/ocr/LoadGif.h"
+#include "capturo/ocr/OcrMessages.h"
 #include "capturo/ocr/RecognitionPicture.h"
 #include "capturo/ocr/ResultPlacement.h"
 
 namespace {
-
-// The result window lays out its rows for the blocks it was given.
-constexpr UINT kMsgLayoutResultRows = 1125;
 
 constexpr UINT kTopmostShow = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
 
@@ -91,7 +89,7 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
         RunOnWindowThread(self, [this] { ShowResults(); });
         HWND shown = resultWindow->Hwnd();
         ::ShowWindow(shown, SW_SHOWNORMAL);
-        ::SendMessageW(shown, kMsgLayoutResultRows, 0, 0);
+        ::SendMessageW(shown, kMsgRowsLayout, 0, 0);
         ::SetWindowPos(shown, HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
     } else {
         // Nothing can show the results or close them: end the session rather than leave an
