@@ -15,25 +15,13 @@
 #include "capturo/ocr/OcrMessages.h"
 #include "capturo/ocr/RecognitionPicture.h"
 #include "capturo/ocr/ResultPlacement.h"
+#include "capturo/ocr/UiThreadTask.h"
 
 namespace {
 
 constexpr UINT kTopmostShow = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
 
 } // namespace
-
-void RunOnWindowThread(HWND window, const std::function<void()>& task) {
-    ::SendMessageW(window, kMsgRunOnUiThread, 0, reinterpret_cast<LPARAM>(&task));
-}
-
-LRESULT RunSentTask(LPARAM lParam) {
-    try {
-        (*reinterpret_cast<const std::function<void()>*>(lParam))();
-    } catch (...) {
-        // Nothing may leave the window procedure; the step is passed over.
-    }
-    return 0;
-}
 
 DWORD WINAPI RecognitionThreadProc(LPVOID captureWindow) {
     auto* window = static_cast<CScrCaptureWnd*>(captureWindow);
