@@ -14,6 +14,7 @@
 #include "capturo/app/PartialPaint.h"
 #include "capturo/app/WindowDetection.h"
 #include "capturo/ocr/LoadGif.h"
+#include "capturo/ocr/RecognitionJob.h"
 
 namespace {
 
@@ -172,6 +173,10 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case kMsgDetectionResult:
         handled = TRUE;
         result = OnDetectionResult(wParam, *reinterpret_cast<const RECT*>(lParam));
+        break;
+    case kMsgRunOnUiThread:
+        handled = TRUE;
+        result = RunSentTask(lParam);
         break;
     default: break;
     }

@@ -2,7 +2,8 @@
 // state and hands the work to focused pieces: desktop capture, window detection, selection,
 // magnifier, and (through `annotation`) the tools.
 // Threading: the window and every control belong to the UI thread. Detection workers only
-// search windows and send their result (kMsgDetectionResult); the flags below are bytes that
+// search windows and send their result (kMsgDetectionResult); the recognition worker sends its
+// steps that touch controls or images (kMsgRunOnUiThread). The flags below are bytes that
 // workers read and the busy flag is an atomic test-and-set.
 #pragma once
 
@@ -64,6 +65,11 @@ public:
     void Invalidate(const RECT* area, bool erase, bool updateNow) override;
     // A "datatext" click: starts a recognition job on a worker unless one runs (capturo/ocr).
     void StartRecognition() override;
+    // The job's steps; RunRecognitionJob and DrawBlockFrames run on its worker, ShowResults on
+    // the UI thread.
+    DWORD RunRecognitionJob();
+    void DrawBlockFrames();
+    void ShowResults();
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"UIScrCaptureFrame"; }
@@ -112,6 +118,8 @@ private:
     void SaveSettings();
     void RepaintMagnifier();
     void DestroyHelperWindows();
+    void ShowLoadingWindow();
+    void RegisterRecognitionPicture();
     uilib::BitmapHandle ComposeSelection();
     tagPaintScene PaintScene() const;
 

@@ -1,0 +1,108 @@
+// COcrWriting: the result window "屏幕识图". The recognition picture with its block frames on
+// the left (the picture view), one editable row per block on the right, and the copy and save
+// buttons. Picture and rows are linked through the messages of OcrMessages.h.
+// Made hidden once per process; filled and shown by each recognition job. Closing it (the close
+// button or the window system's close) ends the capture session; the window itself is only
+// destroyed by its owner through Destroy. UI thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "capturo/annotate/ImageExport.h"
+#include "capturo/ocr/ResultWindow.h"
+#include "uilib/UILib.h"
+#include "uilib/shadow/WndShadow.h"
+
+class CButtonUser;
+class CListUI;
+class CRichEditShow;
+class CRichEditUI;
+
+// What the result window needs from the program around it.
+struct tagResultWindowHost {
+    // The selection as it was before the job, for "pic.jpg".
+    ComposeFn composeSelection;
+    // A picture registered elsewhere under `name` (the job's paint manager), or nullptr.
+    std::function<const TImageInfo*(const wchar_t* name)> findPicture;
+};
+
+class COcrWriting : public WindowImplBase, public IResultWindow {
+public:
+    COcrWriting(HWND captureWindow, tagResultWindowHost host);
+
+    // ---- IResultWindow ----
+    HWND Hwnd() const override { return m_hWnd; }
+    bool ResultsShown() const override { return resultsShown_; }
+    void HideForNextSession() override;
+    void PlacePictureView(int windowWidth, int windowHeight, const wchar_t* pictureName) override;
+    void SetNaturalPictureRect(const RECT& rect) override { naturalPicture_ = rect; }
+    void SetBlocks(const std::vector<tagScShape>& blocks) override;
+    void BuildResultRows(const std::vector<tagScShape>& blocks) override;
+    void ShowListAndPicture() override;
+    void SetResultsShown(bool shown) override { resultsShown_ = shown; }
+    void Destroy() override;
+
+    void AddResultRow(CControlUI* row, const std::wstring& text, int number);
+    void RelayoutRows();
+    void FitPicture();
+    void ShowFloatingText(int x, int y, int width, int height, CRichEditUI* field);
+    // Each row's text followed by a line feed.
+    std::wstring RowsText() const;
+
+    CListUI* RowList() const { return rowList_; }
+    CButtonUser* PictureView() const { return pictureView_; }
+    CRichEditShow* FloatingWindow() const { return floating_; }
+    int RowsHeight() const { return rowsHeight_; }
+
+protected:
+    LPCTSTR GetWindowClassName() const override { return L"UIOCRWriting"; }
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+    void InitWindow() override;
+    void OnClick(TNotifyUI& msg) override;
+    CDuiString GetSkinFolder() override { return L""; }
+    CDuiString GetSkinFile() override { return L"ocrwriting.xml"; }
+    UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
+    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    void Notify(TNotifyUI& msg) override;
+    CControlUI* CreateControl(LPCTSTR pstrClass) override;
+
+private:
+    ~COcrWriting() override = default;
+
+    void LayoutRows();
+    void OnMouseMove(POINT p);
+    void OnBlockHover(int block, bool over);
+    void OnRowTextChanged(CRichEditUI* field);
+    void CloseResults();
+    void ColourAllRowsBlack();
+    void UseRegisteredPicture(const wchar_t* name);
+    CControlUI* RowAt(int index) const;
+    CRichEditUI* RowField(int index) const;
+    CControlUI* RowOrder(int index) const;
+
+    HWND captureWindow_;
+    tagResultWindowHost host_;
+    CListUI* rowList_ = nullptr;
+    CButtonUser* pictureView_ = nullptr;
+    CControlUI* pictureArea_ = nullptr;
+    CControlUI* editButton_ = nullptr;
+    CControlUI* copyButton_ = nullptr;
+    CControlUI* saveButton_ = nullptr;
+    CRichEditUI* hoveredField_ = nullptr;
+    CControlUI* focusedField_ = nullptr;
+    CRichEditUI* selectedField_ = nullptr;
+    int rowsHeight_ = 0;
+    int blockCount_ = 0;
+    RECT naturalPicture_{};
+    CWndShadow shadow_;
+    bool resultsShown_ = false;
+    bool buildingRows_ = false;
+    CControlUI* panelField_ = nullptr;
+    CControlUI* panel_ = nullptr;
+    CRichEditShow* floating_ = nullptr;
+    std::wstring copiedPictureName_;  // a copy of the job's picture registered here, if one was needed
+};
