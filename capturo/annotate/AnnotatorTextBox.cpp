@@ -62,14 +62,24 @@ void CAnnotator::OnTextChanged() {
     if (text.Str() == lastText) return;
     POINT caret{};
     ::GetCaretPos(&caret);
+    // The box scrolls its text to keep the caret in view once it can grow no more; where the
+    // caret would be without that scrolling is what tells whether the text still fits.
+    POINT scroll{};
+    edit->TxSendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    caret.x += scroll.x;
+    caret.y += scroll.y;
     const tagTextGrowth growth = GrowTextRect(tagTextGrowthInput{
         textRect, host_->GetSelectionRect(), caret, edit->GetFont(), FontSizeFromList(), text.GetLength(),
         lastTextLength, edit->GetLineCount()});
     if (growth.appendLineBreak) edit->AppendText(L"\r", false);
     textRect = growth.textRect;
     if (growth.makeReadOnly) {
+        // Only this change is taken back: an undo would take back all typing since the box
+        // opened, which the text services keep as one step.
         edit->SetReadOnly(true);
-        edit->Undo();
+        edit->SetText(lastText.c_str());
+        const long end = static_cast<long>(edit->GetTextLength());
+        edit->SetSel(end, end);
     }
     MoveTextBox();
     lastText = edit->GetText().Str();

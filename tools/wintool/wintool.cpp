@@ -410,10 +410,32 @@ int PostOrSend(bool send, wchar_t** args) {
     return 0;
 }
 
+// Shows a popup menu with the given entries ("-" for a separator) at X, Y until the process is
+// ended: a reference picture for a menu of another process, whose entries cannot be read from here.
+int ShowMenu(int argc, wchar_t** argv) {
+    long long x = 0, y = 0;
+    if (argc < 5 || !ParseNumber(argv[2], x) || !ParseNumber(argv[3], y)) return Fail(L"usage: show-menu X Y TEXT...");
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"wintool menu", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
+                                 nullptr, nullptr, nullptr, nullptr);
+    HMENU menu = CreatePopupMenu();
+    if (!owner || !menu) return Fail(L"no menu");
+    for (int i = 4; i < argc; ++i) {
+        if (wcscmp(argv[i], L"-") == 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        else AppendMenuW(menu, MF_STRING, (UINT_PTR)(1000 + i), argv[i]);
+    }
+    SetForegroundWindow(owner);
+    PrintUtf8(L"shown\n");
+    TrackPopupMenu(menu, 0, (int)x, (int)y, 0, owner, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    return 0;
+}
+
 int Usage() {
     PrintUtf8(L"usage: wintool clip-formats | clip-bitmap OUT.bmp | clip-text OUT | clip-unicode OUT |\n"
               L"       clip-clear | clip-set-text TEXT | clip-set-bitmap IN.bmp | clip-hold SECONDS | find-window [--class C] [--title T] |\n"
-              L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM LPARAM\n");
+              L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM LPARAM |\n"
+              L"       show-menu X Y TEXT... (\"-\" a separator)\n");
     return 2;
 }
 
@@ -435,5 +457,6 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"list-windows" && extra == 0) return ListWindows(WindowFilter{});
     if (cmd == L"window-rect" && extra == 1) return WindowRect(argv[2]);
     if ((cmd == L"post" || cmd == L"send") && extra == 4) return PostOrSend(cmd == L"send", argv + 2);
+    if (cmd == L"show-menu") return ShowMenu(argc, argv);
     return Usage();
 }

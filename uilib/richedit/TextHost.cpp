@@ -95,6 +95,10 @@ void CTextHost::SetStyle(const TextHostStyle& style) {
     if (style.rich != old.rich) Send(EM_SETTEXTMODE, style.rich ? TM_RICHTEXT : TM_PLAINTEXT);
     const DWORD changeBits = TXTBIT_CHARFORMATCHANGE | TXTBIT_PARAFORMATCHANGE | TXTBIT_MAXLENGTHCHANGE;
     if (mask != 0) m_services->OnTxPropertyBitsChange(mask, (PropertyBits() | changeBits) & mask);
+    // Wine's text services keep the old format of text already typed and of what is typed next
+    // after TXTBIT_CHARFORMATCHANGE; plain text has one format for all of it, so it is set outright.
+    if (!m_style.rich && (mask & TXTBIT_CHARFORMATCHANGE))
+        Send(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&m_charFormat));
 }
 
 DWORD CTextHost::PropertyBits() const {

@@ -11,6 +11,7 @@
     clipboard_unicode() -> str | None                   CF_UNICODETEXT
     set_clipboard_text(text)   set_clipboard_bitmap(image)   clear_clipboard()
     hold_clipboard(seconds) -> App                      keeps the clipboard open (busy-clipboard tests)
+    show_menu(x, y, entries) -> App                     a popup menu of wintool's (None entries: separators)
 A Window has hwnd, pid (Windows process id), visible, rect (l, t, r, b), xid (X window or 0), cls, title,
 and .centre.  Message numbers: WM_COMMAND, WM_HOTKEY, WM_CLOSE … are constants of this module.
 """
@@ -154,4 +155,12 @@ class WintoolMixin:
     def hold_clipboard(self, seconds):
         app = self.launch("wintool.exe", ["clip-hold", str(seconds)])
         self.wait_for(lambda: "held" in app.output() or not app.running, timeout=10, what="clipboard held")
+        return app
+
+
+    def show_menu(self, x, y, entries):
+        """A popup menu of wintool's at (x, y) with these entries (None for a separator), shown until
+        the returned App is stopped: a reference picture for another process's menu."""
+        app = self.launch("wintool.exe", ["show-menu", x, y] + ["-" if e is None else e for e in entries])
+        self.wait_for(lambda: "shown" in app.output() or not app.running, timeout=10, what="the reference menu")
         return app
