@@ -89,7 +89,7 @@ private:
     bool FindSkinControls();
     void BuildContextMenu();
     void CoverScreen();
-    void RegisterSessionImages();
+    void RegisterSessionImages(const wchar_t* lastMask);
     void CreateHelperWindows();
 
     // Message handlers.
@@ -112,6 +112,7 @@ private:
     void SaveSettings();
     void RepaintMagnifier();
     void DestroyHelperWindows();
+    void ReleaseWindowSurface();
     uilib::BitmapHandle ComposeSelection();
     tagPaintScene PaintScene() const;
 
