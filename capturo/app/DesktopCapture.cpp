@@ -13,7 +13,7 @@ constexpr DWORD kCaptureRop = SRCCOPY | CAPTUREBLT;
 constexpr DWORD kMaskColour = 0x4F000000;
 // Rows per BitBlt of the desktop. Under Wine a screen read passes through a temporary image
 // of its size (two, when the pixel format is converted); bands keep those small.
-constexpr int kCaptureBandRows = 256;
+constexpr int kCaptureBandRows = 64;
 
 }  // namespace
 

@@ -187,6 +187,7 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         PaintUpdateRegionInPieces(m_hWnd, [&] { WindowImplBase::HandleMessage(WM_PAINT, wParam, lParam); });
         // Wine shows a window's drawing when its thread next waits: a wait that returns at once
         // presents this frame before the messages queued behind it are handled.
+        TraceStep("drawn");
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         TraceStep("painted");
         return 0;
