@@ -5,7 +5,6 @@
 
 #include "capturo/app/MagnifierLayout.h"
 #include "capturo/app/ScrCaptureWnd.h"
-#include "capturo/app/SessionTrace.h"
 
 namespace {
 
@@ -44,7 +43,6 @@ bool CMagnifierUI::DoPaint(HDC dc, const RECT& paint, CControlUI* stop) {
     CRenderClip::GenerateClip(dc, area, clip);
     if (!CControlUI::DoPaint(dc, paint, stop))
         return false;
-    TraceStep("overlay");
     return CScrCaptureWnd::GetInstance()->PaintOverlay(dc);
 }
 
