@@ -6,7 +6,10 @@
   (b) mouse move during a drag -> the screen showing it, and the updates per second that gives;
   (c) the process's peak memory, next to three full-screen frames + 40 MB and a bare Wine window.
 
-Usage: /usr/bin/python3 bench/capture/bench_capture.py [--runs N] [--screens 1920x1080,3840x2160]
+Usage: /usr/bin/python3 bench/capture/bench_capture.py [--runs N] [--screens 1920x1080,3840x2160] [--trace F]
+Each hot key is pressed once the instance has gone quiet (waiting, as a user would find it), and
+each round runs the probe first, so that figure and reference see the same load. With --trace,
+Capturo logs its steps with their times and working set (hot key, capture, mask, paint) to F.
 Programs are found like the end-to-end tests find them (CAPTURO_EXE_DIR first).
 """
 import argparse
@@ -15,6 +18,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
@@ -43,6 +47,25 @@ def peak_kib(pid):
     return 0
 
 
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def wait_quiet(pid, quiet=0.15, timeout=3.0):
+    """Waits until the process has used no CPU for `quiet` seconds (bounded): a waiting instance."""
+    deadline = time.monotonic() + timeout
+    last, since = cpu_ticks(pid), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.02)
+        now = cpu_ticks(pid)
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
+
+
 def watch(session, watcher, *args):
     out = subprocess.run([watcher, *[str(a) for a in args]], env=session.display_env(), capture_output=True,
                          text=True, timeout=120, check=True).stdout
@@ -61,7 +84,7 @@ def end_session(session, hwnd):
     session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="waiting")
 
 
-def measure(screen, runs, watcher):
+def measure(screen, runs, watcher, trace=None):
     with Session(name=f"bench-capture-{screen}", screen=f"{screen}x24") as s:
         w, h = s.width, s.height
         target = require(s, "capture_target.exe")
@@ -69,26 +92,32 @@ def measure(screen, runs, watcher):
         s.wait_window(title="capture target")
         s.mouse_move(w // 2 + 7, h // 2 + 3)  # a synchronous move to where the pointer is never returns
         desk = s.wait_stable()
-        probe = [s.run_exe(require(s, "capture_probe.exe"))[1].split() for _ in range(3)]
-        blit = statistics.median(float(p[1]) for p in probe)
-        paint = statistics.median(float(p[3]) for p in probe)
+        probe_exe = require(s, "capture_probe.exe")
+        probe = []
 
-        app = s.launch(require(s, "Capturo.exe"), ["-autorun"])
+        app = s.launch(require(s, "Capturo.exe"), ["-autorun"],
+                       env={"CAPTURO_TRACE": trace} if trace else None)
         hwnd = s.wait_window(cls=CAPTURE_CLASS).hwnd
         corner = (w - 5, h - 5)
         want = dim(desk.getpixel(corner))
         s.wait_pixel(*corner, want, tolerance=3, timeout=30)
         end_session(s, hwnd)
 
+        # Rounds alternate the probe and the hot key, so that both see the same load.
         hot = []
         for _ in range(runs):
+            probe.append(s.run_exe(probe_exe)[1].split())
             s.wait_pixel(*corner, desk.getpixel(corner), tolerance=1)
+            wait_quiet(app.pid)
             hot += watch(s, watcher, "change", *corner, 3, 10000)
             end_session(s, hwnd)
+        blit = statistics.median(float(p[1]) for p in probe)
+        paint = statistics.median(float(p[3]) for p in probe)
 
         steps = []
         for _ in range(max(1, runs // 2)):
             s.wait_pixel(*corner, desk.getpixel(corner), tolerance=1)
+            wait_quiet(app.pid)
             watch(s, watcher, "change", *corner, 3, 10000)
             x0, y0 = w // 8, h // 8
             steps += watch(s, watcher, "drag", x0, y0, w * 7 // 8, h * 7 // 8, 40, 2000)[1:]
@@ -111,11 +140,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--screens", default="1920x1080,3840x2160")
+    parser.add_argument("--trace", help="Windows path of a step log that Capturo appends to (CAPTURO_TRACE)")
     args = parser.parse_args()
     watcher = build_watcher()
     try:
         for screen in args.screens.split(","):
-            r = measure(screen, args.runs, watcher)
+            r = measure(screen, args.runs, watcher, args.trace)
             ref = r["blit"] + r["paint"]
             print(f"{r['screen']}: (a) hot key -> first frame {r['hot']:.1f} ms (median of {args.runs}); "
                   f"bare BitBlt {r['blit']:.1f} + paint {r['paint']:.1f} = {ref:.1f} ms; "

@@ -12,6 +12,7 @@
 #include "capturo/app/DesktopCapture.h"
 #include "capturo/app/MagnifierUI.h"
 #include "capturo/app/PartialPaint.h"
+#include "capturo/app/SessionTrace.h"
 #include "capturo/app/WindowDetection.h"
 #include "capturo/ocr/LoadGif.h"
 #include "capturo/ocr/RecognitionJob.h"
@@ -60,13 +61,17 @@ CControlUI* CScrCaptureWnd::CreateControl(LPCTSTR pstrClass) {
 // ---- initialisation ----
 
 void CScrCaptureWnd::InitWindow() {
+    TraceStep("init");
     BuildContextMenu();
     if (!FindSkinControls() || !annotation.BindControls()) {
         PostQuitMessage(0);
         return;
     }
+    // Wine buffers the window in its own surface: a back buffer would be a second full-screen
+    // copy of every frame, in memory and in time.
+    m_pm.SetBackBuffered(false);
     CoverScreen();
-    RegisterSessionImages();
+    RegisterSessionImages(nullptr);
     magnifier->SetPos(screenRect);
     for (CControlUI* c : {toolbar, penSizePanel, fontSizePanel, colorPanel})
         c->SetVisible(false);
@@ -123,15 +128,26 @@ void CScrCaptureWnd::CoverScreen() {
 }
 
 // Takes the desktop and the mask under the current names and shows them, with no hole yet.
-void CScrCaptureWnd::RegisterSessionImages() {
+// The mask of the last session (`lastMask`) holds the same pixels while the screen keeps its
+// size, so it only takes the new name.
+void CScrCaptureWnd::RegisterSessionImages(const wchar_t* lastMask) {
     const int width = screenRect.right - screenRect.left;
     const int height = screenRect.bottom - screenRect.top;
     uilib::BitmapHandle desktop = CaptureDesktopBitmap();
+    TraceStep("captured");
     if (desktop)
         m_pm.AddImage(desktopImageName, desktop.Release(), width, height, false, false);
-    uilib::BitmapHandle mask = CreateMaskBitmap(m_hWnd);
-    if (mask)
-        m_pm.AddImage(maskImageName, mask.Release(), width, height, true, false);
+    const TImageInfo* kept = lastMask ? m_pm.GetImage(lastMask) : nullptr;
+    if (kept && kept->nX == width && kept->nY == height) {
+        m_pm.RenameImage(lastMask, maskImageName);
+    } else {
+        if (lastMask)
+            m_pm.RemoveImage(lastMask, false);
+        uilib::BitmapHandle mask = CreateMaskBitmap(m_hWnd);
+        if (mask)
+            m_pm.AddImage(maskImageName, mask.Release(), width, height, true, false);
+    }
+    TraceStep("mask");
     desktopImage->SetBkImage(desktopImageName);
     desktopMask->SetBkImage(maskImageName);
     shownSelection = RECT{};  // no hole: the next selection change repaints all of its own
@@ -168,7 +184,13 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: handled = TRUE; result = OnLButtonDblClk(lParam); break;
     case WM_RBUTTONUP: handled = TRUE; result = OnRButtonUp(lParam); break;
     case WM_PAINT:
+        TraceStep("paint");
         PaintUpdateRegionInPieces(m_hWnd, [&] { WindowImplBase::HandleMessage(WM_PAINT, wParam, lParam); });
+        // Wine shows a window's drawing when its thread next waits: a wait that returns at once
+        // presents this frame before the messages queued behind it are handled.
+        TraceStep("drawn");
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        TraceStep("painted");
         return 0;
     case kMsgDetectionResult:
         handled = TRUE;
@@ -229,9 +251,10 @@ LRESULT CScrCaptureWnd::OnHotKey(WPARAM id) {
 
 // The desktop is taken while the window still has no area, so the snapshot cannot hold it.
 void CScrCaptureWnd::StartNextSession() {
+    TraceStep("hotkey");
     // Registered as not shared, so removed from the window's own table.
     m_pm.RemoveImage(desktopImageName, false);
-    m_pm.RemoveImage(maskImageName, false);
+    const CDuiString lastMask = maskImageName;
     ++hotKeyCaptureCounter;
     wchar_t name[64];
     std::swprintf(name, 64, L"desktopimage%d", hotKeyCaptureCounter);
@@ -239,10 +262,12 @@ void CScrCaptureWnd::StartNextSession() {
     std::swprintf(name, 64, L"desktopimagemask%d", hotKeyCaptureCounter);
     maskImageName = name;
     screenRect = ::GetScreenRect();
-    RegisterSessionImages();
+    RegisterSessionImages(lastMask);
     CoverScreen();
+    TraceStep("covered");
     ShowWindow(true, true);
     magnifier->SetPos(screenRect);
+    TraceStep("shown");
 }
 
 LRESULT CScrCaptureWnd::OnKeyDownMessage(WPARAM key) {
@@ -360,11 +385,24 @@ void CScrCaptureWnd::EndSession() {
         return;
     }
     waiting = true;
+    TraceStep("end");
     if (resultWindow)
         resultWindow->HideForNextSession();
+    ReleaseWindowSurface();
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, 0);
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     ResetSelection(false);
+    TraceStep("ended");
+}
+
+// Wine keeps a window's last surface (a screen-sized buffer) while the window has no area; a
+// pixel-sized step on the way down replaces it with a small one, released once no DC holds it.
+// A paint holds two DCs at once (its own and the magnifier's pixel read): both are renewed.
+void CScrCaptureWnd::ReleaseWindowSurface() {
+    SetWindowPos(m_hWnd, nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    uilib::WindowDC first(m_hWnd);
+    uilib::WindowDC second(m_hWnd);
+    uilib::WindowDC third(m_hWnd);
 }
 
 void CScrCaptureWnd::OnFinalMessage(HWND hWnd) {

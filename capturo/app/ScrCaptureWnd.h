@@ -95,7 +95,7 @@ private:
     bool FindSkinControls();
     void BuildContextMenu();
     void CoverScreen();
-    void RegisterSessionImages();
+    void RegisterSessionImages(const wchar_t* lastMask);
     void CreateHelperWindows();
 
     // Message handlers.
@@ -120,6 +120,7 @@ private:
     void DestroyHelperWindows();
     void ShowLoadingWindow();
     void RegisterRecognitionPicture();
+    void ReleaseWindowSurface();
     uilib::BitmapHandle ComposeSelection();
     tagPaintScene PaintScene() const;
 

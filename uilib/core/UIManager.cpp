@@ -78,6 +78,15 @@ void CPaintManagerUI::Init(HWND hWnd) {
 
 HWND CPaintManagerUI::GetPaintWindow() const { return m_impl->hwnd; }
 HDC CPaintManagerUI::GetPaintDC() const { return m_impl->backDC.Get(); }
+
+void CPaintManagerUI::SetBackBuffered(bool buffered) {
+    m_impl->backBuffered = buffered;
+    if (!buffered) {
+        m_impl->backDC = uilib::MemoryDC();
+        m_impl->backBitmap = uilib::BitmapHandle();
+        m_impl->backSize = {0, 0};
+    }
+}
 POINT CPaintManagerUI::GetMousePos() const { return m_impl->lastMouse; }
 
 SIZE CPaintManagerUI::GetClientSize() const {

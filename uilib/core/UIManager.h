@@ -86,6 +86,11 @@ public:
     void RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl);
 
     // ---- painting ----
+    // Off: paints go straight to the window's DC without the back buffer. For a window whose
+    // system already buffers it (a window surface) and whose full-screen paints would pay
+    // for a second copy of every pixel; a paint then shows its steps only if the system
+    // presents the DC before the paint ends.
+    void SetBackBuffered(bool buffered);
     void Invalidate();
     void Invalidate(const RECT& rcItem);
     void NeedUpdate();                        // relayout on the next paint
@@ -134,6 +139,9 @@ public:
     // Decodes a file of the skin (PNG, GIF, BMP, JPEG) and registers it under its name.
     const TImageInfo* AddImage(LPCTSTR bitmap, LPCTSTR type = nullptr, DWORD mask = 0, bool bShared = false);
     bool RemoveImage(LPCTSTR bitmap, bool bShared = false);
+    // Moves a window image (not a shared one) to a new name, replacing any image registered
+    // there; the bitmap stays as it is. False when there is no image under `bitmap`.
+    bool RenameImage(LPCTSTR bitmap, LPCTSTR newName);
     void RemoveAllImages(bool bShared = false);
     const TImageInfo* GetImage(LPCTSTR bitmap);
     // As GetImage, decoding and registering the skin file on first use; nullptr when missing.

@@ -61,6 +61,7 @@ struct CPaintManagerUI::Impl {
     bool mouseTracking = false;
     bool layoutNeeded = true;
     bool inPaint = false;
+    bool backBuffered = true;
     POINT lastMouse = {-1, -1};
 
     HWND tooltip = nullptr;

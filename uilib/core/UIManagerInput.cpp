@@ -111,7 +111,16 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         bool hasRegion = update && ::GetUpdateRgn(d.hwnd, update.Get(), FALSE) > NULLREGION;
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(d.hwnd, &ps);
-        if (d.root && dc) {
+        if (d.root && dc && !d.backBuffered) {
+            // BeginPaint's DC is already clipped to the update region.
+            d.inPaint = true;
+            {
+                CRenderClip clip;
+                CRenderClip::GenerateClip(dc, ps.rcPaint, clip);
+                d.root->DoPaint(dc, ps.rcPaint, nullptr);
+            }
+            d.inPaint = false;
+        } else if (d.root && dc) {
             RECT client;
             ::GetClientRect(d.hwnd, &client);
             d.EnsureBackBuffer(client.right, client.bottom);

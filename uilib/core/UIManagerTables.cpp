@@ -168,6 +168,18 @@ bool CPaintManagerUI::RemoveImage(LPCTSTR name, bool bShared) {
     return removed;
 }
 
+bool CPaintManagerUI::RenameImage(LPCTSTR name, LPCTSTR newName) {
+    if (!name || !newName || !*newName) return false;
+    auto it = m_impl->images.find(name);
+    if (it == m_impl->images.end()) return false;
+    std::unique_ptr<uilib::ImageEntry> entry = std::move(it->second);
+    m_impl->images.erase(it);
+    m_impl->missingImages.erase(newName);
+    m_impl->images[newName] = std::move(entry);
+    Invalidate();
+    return true;
+}
+
 void CPaintManagerUI::RemoveAllImages(bool bShared) {
     m_impl->images.clear();
     m_impl->missingImages.clear();

@@ -291,6 +291,58 @@ TEST_CASE("images from the skin, registered bitmaps and the painted picture") {
     DestroyWindow(hwnd);
 }
 
+TEST_CASE("a registered image moves to a new name with its bitmap") {
+    SkinFolder skin;
+    TestWindow w(L"test.xml");
+    HWND hwnd = CreateHidden(w);
+    REQUIRE(hwnd != nullptr);
+    CPaintManagerUI& pm = w.GetPaintManager();
+    HBITMAP first = CRenderEngine::CreateARGB32Bitmap(nullptr, 8, 8, nullptr);
+    HBITMAP second = CRenderEngine::CreateARGB32Bitmap(nullptr, 4, 4, nullptr);
+    REQUIRE(pm.AddImage(L"old", first, 8, 8, true, false) != nullptr);
+    REQUIRE(pm.AddImage(L"taken", second, 4, 4, false, false) != nullptr);
+
+    CHECK(pm.RenameImage(L"old", L"taken"));
+    CHECK(pm.GetImage(L"old") == nullptr);
+    const TImageInfo* moved = pm.GetImage(L"taken");
+    REQUIRE(moved != nullptr);
+    CHECK(moved->hBitmap == first);
+    CHECK(moved->nX == 8);
+    CHECK(moved->bAlpha);
+    CHECK(GetObjectType(first) == OBJ_BITMAP);   // kept, not deleted with its old entry
+    CHECK(GetObjectType(second) == 0);           // the image it replaced is gone
+
+    CHECK_FALSE(pm.RenameImage(L"old", L"again"));
+    CHECK_FALSE(pm.RenameImage(L"taken", L""));
+    CHECK(pm.RemoveImage(L"taken"));
+    CHECK(GetObjectType(first) == 0);
+    DestroyWindow(hwnd);
+}
+
+TEST_CASE("painting with and without the back buffer shows the same picture") {
+    SkinFolder skin;
+    for (bool buffered : {true, false}) {
+        CAPTURE(buffered);
+        TestWindow w(L"test.xml");
+        HWND hwnd = w.Create(nullptr, L"test", WS_POPUP | WS_VISIBLE, 0, 40, 40, 200, 120);
+        REQUIRE(hwnd != nullptr);
+        w.GetPaintManager().SetBackBuffered(buffered);
+        // Only the lower half is painted again after the colour changes.
+        UpdateWindow(hwnd);
+        w.GetPaintManager().FindControl(L"root")->SetBkColor(0xFF0000FF);
+        ValidateRect(hwnd, nullptr);
+        RECT lower{0, 60, 200, 120};
+        InvalidateRect(hwnd, &lower, FALSE);
+        UpdateWindow(hwnd);
+        uilib::WindowDC dc(hwnd);
+        auto at = [&](int x, int y) { return GetPixel(dc.Get(), x, y) & 0xFFFFFF; };
+        CHECK(at(5, 50) == RGB(0, 0xFF, 0));    // the first paint, left alone
+        CHECK(at(5, 100) == RGB(0, 0, 0xFF));   // the repainted part
+        CHECK(at(15, 65) == RGB(0xFF, 0, 0));   // red.bmp
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_CASE("maximising swaps the maximise and restore buttons") {
     SkinFolder skin;
     TestWindow w(L"test.xml");
