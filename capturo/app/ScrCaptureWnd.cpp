@@ -117,11 +117,10 @@ bool CScrCaptureWnd::FindSkinControls() {
     return true;
 }
 
+// The window is never topmost here (new, or dropped from the band at the end of the last
+// session), so making it topmost raises it above every window opened since.
 void CScrCaptureWnd::CoverScreen() {
     screenRect = ::GetScreenRect();
-    // Already topmost from the last session, the window would not be raised again above
-    // windows opened since (Wine then keeps the X stacking as it is): drop the flag first.
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(m_hWnd, HWND_TOPMOST, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
                  screenRect.bottom - screenRect.top, SWP_NOCOPYBITS);
 }
@@ -385,6 +384,9 @@ void CScrCaptureWnd::EndSession() {
         resultWindow->HideForNextSession();
     ReleaseWindowSurface();
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, 0);
+    // Still topmost at the next hot key, the window would not be raised again above windows
+    // opened meanwhile (Wine keeps the X stacking as it is); off the band it costs nothing now.
+    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     ResetSelection(false);
     TraceStep("ended");
