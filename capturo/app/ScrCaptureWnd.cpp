@@ -184,9 +184,9 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         TraceStep("paint");
         PaintUpdateRegionInPieces(m_hWnd, [&] { WindowImplBase::HandleMessage(WM_PAINT, wParam, lParam); });
+        TraceStep("drawn");
         // Wine shows a window's drawing when its thread next waits: a wait that returns at once
         // presents this frame before the messages queued behind it are handled.
-        TraceStep("drawn");
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         TraceStep("painted");
         return 0;
@@ -394,7 +394,8 @@ void CScrCaptureWnd::EndSession() {
 
 // Wine keeps a window's last surface (a screen-sized buffer) while the window has no area; a
 // pixel-sized step on the way down replaces it with a small one, released once no DC holds it.
-// A paint holds two DCs at once (its own and the magnifier's pixel read): both are renewed.
+// The DCs that a paint holds at once (its own and the magnifier's pixel read), and one to
+// spare, are taken again so that none keeps the old surface.
 void CScrCaptureWnd::ReleaseWindowSurface() {
     SetWindowPos(m_hWnd, nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     uilib::WindowDC first(m_hWnd);
