@@ -1,5 +1,6 @@
 /* Times, from outside the program, how long the X screen takes to show a change after an input.
  * Native Linux, built by bench_capture.py: cc pixelwatch.c -lX11 libXtst.so.6
+ * It looks at the pixel every quarter millisecond or so, leaving the cores to what it times.
  *
  *   pixelwatch hotkey X Y R G B TOL TIMEOUT_MS
  *       sends Ctrl+Alt+A through XTest, then prints the ms until pixel (X, Y) is within TOL of R,G,B
@@ -28,6 +29,12 @@ static double now_ms(void) {
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
+/* Between two looks at the pixel: a busy loop would take a core from the program it times. */
+static void pause_poll(void) {
+    struct timespec t = {0, 250 * 1000};
+    nanosleep(&t, NULL);
+}
+
 static int pixel_is(Display *d, Window root, int x, int y, int r, int g, int b, int tol) {
     XImage *img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!img) return 0;
@@ -41,6 +48,7 @@ static double wait_pixel(Display *d, Window root, int x, int y, int r, int g, in
                          double timeout) {
     while (!pixel_is(d, root, x, y, r, g, b, tol)) {
         if (now_ms() - start > timeout) return -1;
+        pause_poll();
     }
     return now_ms() - start;
 }
@@ -79,6 +87,7 @@ int main(int argc, char **argv) {
         XFlush(d);
         while (pixel_is(d, root, x, y, r, g, b, tol)) {
             if (now_ms() - start > timeout) { printf("-1\n"); return 0; }
+            pause_poll();
         }
         printf("%.1f\n", now_ms() - start);
         return 0;

@@ -4,6 +4,7 @@
 
 #include "capturo/app/DesktopCapture.h"
 #include "capturo/app/PartialPaint.h"
+#include "capturo/app/SessionTrace.h"
 #include "capturo/app/WindowDetection.h"
 
 namespace {
@@ -73,8 +74,10 @@ LRESULT CScrCaptureWnd::OnMouseMoveMessage(WPARAM, LPARAM lParam, BOOL& bHandled
     }
     if (GetKeyState(VK_LBUTTON) < 0)
         return ContinueDrag(PointFromLParam(lParam), bHandled);
-    if (!detectionBusy)
+    if (!detectionBusy) {
+        TraceStep("detect");
         StartDetectionPass(m_hWnd);
+    }
     return 0;
 }
 
@@ -134,6 +137,7 @@ void CScrCaptureWnd::FixRegion() {
 
 // Runs on the UI thread while the detection worker waits in SendMessage.
 LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
+    TraceStep("detected");
     // The worker enabled the window again; the focus can only be given on this thread.
     ::SetFocus(m_hWnd);
     if (found) {

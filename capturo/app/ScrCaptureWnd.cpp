@@ -118,11 +118,10 @@ bool CScrCaptureWnd::FindSkinControls() {
     return true;
 }
 
+// The window is never topmost here (new, or dropped from the band at the end of the last
+// session), so making it topmost raises it above every window opened since.
 void CScrCaptureWnd::CoverScreen() {
     screenRect = ::GetScreenRect();
-    // Already topmost from the last session, the window would not be raised again above
-    // windows opened since (Wine then keeps the X stacking as it is): drop the flag first.
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(m_hWnd, HWND_TOPMOST, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
                  screenRect.bottom - screenRect.top, SWP_NOCOPYBITS);
 }
@@ -186,9 +185,9 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         TraceStep("paint");
         PaintUpdateRegionInPieces(m_hWnd, [&] { WindowImplBase::HandleMessage(WM_PAINT, wParam, lParam); });
+        TraceStep("drawn");
         // Wine shows a window's drawing when its thread next waits: a wait that returns at once
         // presents this frame before the messages queued behind it are handled.
-        TraceStep("drawn");
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         TraceStep("painted");
         return 0;
@@ -390,6 +389,9 @@ void CScrCaptureWnd::EndSession() {
         resultWindow->HideForNextSession();
     ReleaseWindowSurface();
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, 0);
+    // Still topmost at the next hot key, the window would not be raised again above windows
+    // opened meanwhile (Wine keeps the X stacking as it is); off the band it costs nothing now.
+    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     ResetSelection(false);
     TraceStep("ended");
@@ -397,7 +399,8 @@ void CScrCaptureWnd::EndSession() {
 
 // Wine keeps a window's last surface (a screen-sized buffer) while the window has no area; a
 // pixel-sized step on the way down replaces it with a small one, released once no DC holds it.
-// A paint holds two DCs at once (its own and the magnifier's pixel read): both are renewed.
+// The DCs that a paint holds at once (its own and the magnifier's pixel read), and one to
+// spare, are taken again so that none keeps the old surface.
 void CScrCaptureWnd::ReleaseWindowSurface() {
     SetWindowPos(m_hWnd, nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     uilib::WindowDC first(m_hWnd);

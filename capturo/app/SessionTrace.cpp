@@ -6,15 +6,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// Opened on the first step, closed when the process ends.
 FILE* TraceFile() {
-    static FILE* file = [] {
+    static const std::unique_ptr<FILE, FileCloser> file([] {
         const char* path = std::getenv("CAPTURO_TRACE");
         return path && *path ? std::fopen(path, "a") : nullptr;
-    }();
-    return file;
+    }());
+    return file.get();
 }
 
 }  // namespace
