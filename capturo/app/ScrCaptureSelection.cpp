@@ -87,7 +87,7 @@ LRESULT CScrCaptureWnd::OnLButtonDownMessage(LPARAM lParam, BOOL& bHandled) {
         return 0;
     }
     annotation.buttonDown = true;
-    BeginDrag();
+    BeginDrag(PointFromLParam(lParam));
     bHandled = TRUE;
     return 0;
 }
@@ -101,8 +101,10 @@ LRESULT CScrCaptureWnd::OnLButtonUpMessage(LPARAM lParam) {
     return 0;
 }
 
-void CScrCaptureWnd::BeginDrag() {
-    GetCursorPos(&dragStart);
+// The press point comes from the message: the cursor may have moved on while the thread was busy,
+// and the moves that follow are compared with it in the same window coordinates.
+void CScrCaptureWnd::BeginDrag(POINT pressed) {
+    dragStart = pressed;
     selectionFrame->SetEnabled(false);
     magnifierShown = true;
 }

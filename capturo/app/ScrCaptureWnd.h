@@ -111,7 +111,7 @@ private:
     LRESULT OnDetectionResult(WPARAM found, const RECT& rect);
 
     // Region selection before a region is fixed (ScrCaptureSelection.cpp).
-    void BeginDrag();
+    void BeginDrag(POINT pressed);
     LRESULT ContinueDrag(POINT p, BOOL& bHandled);
     void FixRegion();
     void StartNextSession();
