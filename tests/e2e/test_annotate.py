@@ -648,34 +648,38 @@ def read_settings(path):
 
 
 @pytest.mark.parametrize("text,written", [
-    (b"\x00\xff\xfe\x01 garbage [[[ ==\r\n=\r\n[\r\n", {"RectangleColor": "11", "RectangleWidth": "2"}),
+    (b"\x00\xff\xfe\x01 garbage [[[ ==\r\n=\r\n[\r\n", {}),
     (b"[Info]\r\nRectangleColor=99999999999999999999\r\nRectangleWidth=99999999999999999999\r\n"
-     b"EllipseWidth=2147483647\r\n", {"RectangleColor": "11"}),
-    (b"[Info]\r\nRectangleWidth=-8\r\nEllipseWidth=0\r\nEllipseColor=-3\r\n", {"EllipseColor": "11"}),
-    (b"RectangleWidth=8\r\nRectangleColor=14\r\n[Other]\r\nEllipseWidth=8\r\n", {"RectangleColor": "11",
-                                                                               "RectangleWidth": "2"}),
-], ids=["garbage", "huge", "negative-and-zero", "no-section"])
-def test_bad_settings_load_defaults_and_later_items_still_draw(request, session, desktop, capturo, text, written):
+     b"EllipseWidth=2147483647\r\n", {}),
+    (b"[Info]\r\nRectangleWidth=-8\r\nEllipseWidth=0\r\nEllipseColor=-3\r\nArrowWidth=-2147483648\r\n", {}),
+    (b"RectangleWidth=8\r\nRectangleColor=14\r\n[Other]\r\nEllipseWidth=8\r\n", {}),
+    (b"[Info]\r\nRectangleWidth=5\r\nBrushColor=14\r\n", {"RectangleWidth": "5", "BrushColor": "14"}),
+], ids=["garbage", "huge", "negative-and-zero", "no-section", "good-values-kept"])
+def test_bad_settings_load_defaults_and_every_item_still_draws(request, session, desktop, capturo, text, written):
     ini = os.path.join(os.path.dirname(capturo), "main.ini")
     with open(ini, "wb") as f:
         f.write(text)
     cap = Annotation(session, desktop, capturo)
-    cap.tool("rectangle")
-    cap.stroke([(1050, 200), (1250, 300)])
-    cap.tool("ellipse")
-    cap.stroke([(1300, 200), (1500, 300)])
-    cap.tool("arrow")                               # the arrow's own settings are the defaults
-    cap.stroke([(1100, 600), (1400, 450)])
-    cap.wait_colour_near((1400, 450), RED, "the arrow after the odd items")
+    shapes = [("rectangle", [(1050, 200), (1250, 300)]), ("ellipse", [(1300, 200), (1500, 300)]),
+              ("arrow", [(1100, 600), (1400, 450)])]
+    for kind, drag in shapes:
+        cap.tool(kind)
+        cap.stroke(drag)
+    cap.wait_colour_near((1400, 450), RED, "the arrow after the other items")
     image = cap.copy_by_done()
     keep(image, "settings-" + request.node.callspec.id)
-    assert image.size == (600, 500)
-    arrow = dict(name="arrow", colour=RED, near=lambda p: True, shows=[local((1400, 450)), local((1250, 525))])
-    assert_items(image, cap.base(), [arrow])
+    wide = int(written.get("RectangleWidth", 2))
+    items = [dict(name="rectangle", colour=RED, near=near_rectangle(local((1050, 200)), local((1250, 300)), wide),
+                  shows=[local((1150, 200)), local((1250, 250))], untouched=[local((1150, 250))]),
+             dict(name="ellipse", colour=RED, near=near_ellipse(local((1300, 200)), local((1500, 300)), 3),
+                  shows=[local((1300, 250)), local((1400, 300))], untouched=[local((1400, 250))]),
+             dict(name="arrow", colour=RED, near=lambda p: seg_distance(p, local((1100, 600)), local((1400, 450))) <= 12,
+                  shows=[local((1400, 450)), local((1250, 525))])]
+    assert_items(image, cap.base(), items)
     values = read_settings(ini)
-    assert all(key in values for key in SETTINGS_KEYS), values
-    for key, value in written.items():
-        assert values[key] == value, (key, values[key])
+    expected = {key: ("11" if key.endswith("Color") else "2") for key in SETTINGS_KEYS}
+    expected.update(written)
+    assert {key: values.get(key) for key in SETTINGS_KEYS} == expected
 
 
 def immutable(path, on):
