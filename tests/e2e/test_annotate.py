@@ -331,34 +331,39 @@ def test_later_items_cover_earlier_ones_and_undo_takes_the_newest_then_the_regio
 
 def test_presses_on_handles_and_toolbar_and_clicks_make_no_item_and_tools_toggle_their_panels(session, desktop, capturo):
     cap = Annotation(session, desktop, capturo)
-    cap.tool("rectangle")
-    session.wait_for(cap.panels_shown, what="panels for the first choice")
-    cap.tool("rectangle", nudge=-6)
-    session.wait_for(lambda: not cap.panels_shown(), what="panels hidden by the second choice")
-    cap.tool("rectangle", nudge=6)
-    session.wait_for(cap.panels_shown, what="panels shown by the third choice")
+    # (Successive clicks on one button are nudged apart: a double click never reaches the toolbar.)
+    for nudge, shown in ((0, True), (-6, False), (6, True), (0, False)):
+        cap.tool("rectangle", nudge)
+        session.wait_for(lambda: cap.panels_shown() == shown, what=f"panels shown: {shown}")
     cap.tool("ellipse")
-    assert cap.panels_shown(), "another tool shows the panels"
+    session.wait_for(cap.panels_shown, what="another tool always shows the panels")
     cap.tool("rectangle")
-    cap.stroke([(SEL[2] - 1, SEL[3] - 1), (SEL[2] - 1, SEL[3] - 1)])  # a click on the corner handle
     cap.stroke([(BAR[0] + 150, BAR[1] + 13), (1300, 400)])      # from the toolbar into the selection
     cap.stroke([(1200, 300), (1200, 300)])                      # released where it was pressed
-    cap.stroke([(1150, 250), (1150, 250)], steps=1)
     # Remembered colours: the text tool is red although the rectangle was made blue.
     cap.colour(14)
     cap.tool("text")
     session.wait_pixel(*cap.swatch_point("text"), RED, tolerance=6)
-    cap.click(1450, 500)                                    # a text box, typed in red
-    session.wait_pixel(1450, 530, BOX_BORDER, tolerance=0)
+    cap.click(1400, 450)                                        # a text box, typed in red
+    session.wait_pixel(1400, 480, BOX_BORDER, tolerance=0)
     session.type_text("HH")
     cap.tool("rectangle")                                       # commits the text
     session.wait_pixel(*cap.swatch_point("rectangle"), PALETTE[14], tolerance=6)
-    image = cap.copy_by_done()
+    # A drag from the bottom right handle resizes the selection and draws nothing.
+    cap.stroke([(SEL[2] - 1, SEL[3] - 1), (1520, 600)], steps=5)
+    session.wait_for(lambda: not colour_close(session.pixel(1560, 620), desktop.getpixel((1560, 620)), 1),
+                     what="the selection shrunk")
+    cap.choose(207)
+    assert session.wait_exit(cap.app, timeout=15) == 0
+    image = session.clipboard_bitmap()
     keep(image, "interplay")
-    text = dict(name="text", colour=RED, near=lambda p: 1450 - 3 <= p[0] + SEL[0] < 1600 and 500 <= p[1] + SEL[1] < 560,
+    width, height = image.size
+    assert 500 <= width <= 540 and 430 <= height <= 470, image.size
+    base = desktop.crop((SEL[0], SEL[1], SEL[0] + width, SEL[1] + height))
+    text = dict(name="text", colour=RED, near=lambda p: 1400 - 3 <= p[0] + SEL[0] < 1500 and 450 <= p[1] + SEL[1] < 510,
                 shows=[], untouched=[])
-    assert_items(image, cap.base(), [text])
-    assert any(colour_close(image.getpixel((x, y)), RED, 40) for x in range(450, 480) for y in range(352, 372)), \
+    assert_items(image, base, [text])
+    assert any(colour_close(image.getpixel((x, y)), RED, 40) for x in range(400, 430) for y in range(302, 322)), \
         "red text"
 
 
