@@ -10,7 +10,6 @@ import io
 import math
 import os
 import shutil
-import stat
 import struct
 import subprocess
 import time
@@ -33,8 +32,8 @@ PALETTE = {1: (0x00, 0x00, 0x00), 5: (0x30, 0x84, 0x30), 11: (0xFB, 0x38, 0x38),
 RED = PALETTE[11]
 BOX_BORDER = (0xFF, 0x00, 0x00)
 MENU = {200: "添加矩形", 201: "添加椭圆", 202: "添加箭头", 203: "添加画刷工具", 204: "添加文字",
-        205: "撤销编辑", 206: "重新选择截图区域", 207: "复制并退出截图", 208: "保存", 209: "隐藏编辑工具栏",
-        210: "退出截屏", 211: "退出截屏"}
+        205: "撤销编辑", 206: "重新选择截图区域", 207: "复制并退出截图", 208: "保存",
+        209: "隐藏编辑工具栏", 210: "退出截屏", 211: "退出截屏"}
 MENU_ORDER = [200, 201, 202, 203, 204, 205, 0, 206, 207, 208, 0, 209, 210, 211]
 RESULTS = os.path.join(BUILD, "e2e-artifacts", "annotate-results")
 
@@ -56,8 +55,7 @@ def capturo(session):
     for name in os.listdir(os.path.dirname(exe)):
         if name == "Capturo.exe" or name.lower().endswith(".dll"):
             shutil.copy(os.path.join(os.path.dirname(exe), name), folder)
-    yield os.path.join(folder, "Capturo.exe")
-    os.chmod(folder, 0o755)
+    return os.path.join(folder, "Capturo.exe")
 
 
 # ---- geometry of what is expected --------------------------------------------------------------
@@ -307,6 +305,7 @@ def test_later_items_cover_earlier_ones_and_undo_takes_the_newest_then_the_regio
     session.wait_for(lambda: colour_close(session.pixel(*crossing), PALETTE[14], 8), what="blue over red")
     cap.button("undo")
     session.wait_for(lambda: colour_close(session.pixel(*crossing), RED, 8), what="red again once blue is undone")
+    session.clear_clipboard()
     cap.choose(207)                                          # "复制并退出截图" from the menu
     assert session.wait_exit(cap.app, timeout=15) == 0
     image = session.clipboard_bitmap()
@@ -329,7 +328,7 @@ def test_later_items_cover_earlier_ones_and_undo_takes_the_newest_then_the_regio
     assert session.wait_exit(cap.app) == 0
 
 
-def test_presses_on_handles_and_toolbar_and_clicks_make_no_item_and_tools_toggle_their_panels(session, desktop, capturo):
+def test_presses_on_handles_or_toolbar_and_clicks_make_no_item_and_tools_toggle_panels(session, desktop, capturo):
     cap = Annotation(session, desktop, capturo)
     # (Successive clicks on one button are nudged apart: a double click never reaches the toolbar.)
     for nudge, shown in ((0, True), (-6, False), (6, True), (0, False)):
@@ -339,7 +338,9 @@ def test_presses_on_handles_and_toolbar_and_clicks_make_no_item_and_tools_toggle
     session.wait_for(cap.panels_shown, what="another tool always shows the panels")
     cap.tool("rectangle")
     cap.stroke([(BAR[0] + 150, BAR[1] + 13), (1300, 400)])      # from the toolbar into the selection
-    cap.stroke([(1200, 300), (1200, 300)])                      # released where it was pressed
+    for kind in ("rectangle", "ellipse", "arrow", "brush"):
+        cap.tool(kind)
+        cap.stroke([(1200, 300), (1200, 300)])                  # released where it was pressed
     # Remembered colours: the text tool is red although the rectangle was made blue.
     cap.colour(14)
     cap.tool("text")
@@ -353,6 +354,7 @@ def test_presses_on_handles_and_toolbar_and_clicks_make_no_item_and_tools_toggle
     cap.stroke([(SEL[2] - 1, SEL[3] - 1), (1520, 600)], steps=5)
     session.wait_for(lambda: not colour_close(session.pixel(1560, 620), desktop.getpixel((1560, 620)), 1),
                      what="the selection shrunk")
+    session.clear_clipboard()
     cap.choose(207)
     assert session.wait_exit(cap.app, timeout=15) == 0
     image = session.clipboard_bitmap()
@@ -678,7 +680,8 @@ def test_bad_settings_load_defaults_and_every_item_still_draws(request, session,
                   shows=[local((1150, 200)), local((1250, 250))], untouched=[local((1150, 250))]),
              dict(name="ellipse", colour=RED, near=near_ellipse(local((1300, 200)), local((1500, 300)), 3),
                   shows=[local((1300, 250)), local((1400, 300))], untouched=[local((1400, 250))]),
-             dict(name="arrow", colour=RED, near=lambda p: seg_distance(p, local((1100, 600)), local((1400, 450))) <= 12,
+             dict(name="arrow", colour=RED,
+                  near=lambda p: seg_distance(p, local((1100, 600)), local((1400, 450))) <= 12,
                   shows=[local((1400, 450)), local((1250, 525))])]
     assert_items(image, cap.base(), items)
     values = read_settings(ini)
