@@ -342,6 +342,7 @@ def test_presses_on_handles_or_toolbar_and_clicks_make_no_item_and_tools_toggle_
         cap.tool(kind)
         cap.stroke([(1200, 300), (1200, 300)])                  # released where it was pressed
     # Remembered colours: the text tool is red although the rectangle was made blue.
+    cap.tool("rectangle")
     cap.colour(14)
     cap.tool("text")
     session.wait_pixel(*cap.swatch_point("text"), RED, tolerance=6)
