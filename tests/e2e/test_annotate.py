@@ -767,3 +767,33 @@ def test_a_save_path_in_a_missing_folder_is_refused_by_the_dialog_and_writes_not
     session.key("Escape")
     assert session.wait_exit(cap.app) == 0
     assert not os.path.exists(os.path.dirname(path))
+
+
+def red_rows(image, tolerance=60):
+    """Rows of the image that hold a pixel close to the text red."""
+    width, height = image.size
+    return [y for y in range(height) if any(colour_close(image.getpixel((x, y)), RED, tolerance)
+                                            for x in range(width))]
+
+
+def test_a_font_size_chosen_while_typing_changes_the_whole_box_and_the_item(session, desktop, capturo):
+    cap = Annotation(session, desktop, capturo)
+    cap.tool("text")
+    cap.click(1100, 200)
+    wait_box(session, (1100, 200, 1130, 260), "the box")
+    session.type_text("Hg")
+    small = settled_box(session, 230, 1105)
+    small_rows = red_rows(session.crop((small[0] + 1, small[1] + 1, small[2] - 1, small[3] - 1)))
+    assert len(small_rows) >= 8, small_rows
+    font_panel, _ = cap.panel_row("text")
+    cap.click(font_panel[0] + 4 + 22 + 6 + 23, font_panel[1] + 8 + 10)   # the font-size list opens
+    session.wait_for(lambda: [w for w in session.find_windows() if w.visible and w.pid == cap.window.pid
+                              and w.rect[1] >= font_panel[1] and w.size[1] > 40], what="the drop-down list")
+    session.key("Down", "Down", "Down", "Down", "Return")              # from "14" to "22"
+    session.wait_for(lambda: len(red_rows(session.crop(small))) > len(small_rows) * 1.3, what="the box's text at 22")
+    cap.click(1300, 450)                                               # commits it at the size shown
+    wait_box(session, (1300, 450, 1330, 510), "the next box")
+    image = cap.copy_by_done()
+    keep(image, "text-font-size")
+    committed = red_rows(image.crop(local_rect(small)))
+    assert len(committed) > len(small_rows) * 1.3, (len(committed), len(small_rows))
