@@ -31,7 +31,8 @@ void LoadStyles(const std::wstring& iniPath, tagToolStyles& styles) {
         if (key.isColor) {
             ColorOf(styles, key.kind) = PaletteColor(value);
         } else {
-            WidthOf(styles, key.kind) = value;
+            // A pen of no width or of millions of pixels is no style anybody chose.
+            WidthOf(styles, key.kind) = value >= kMinFileWidth && value <= kMaxFileWidth ? value : kMissingWidth;
         }
     }
 }

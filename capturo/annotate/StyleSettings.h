@@ -33,14 +33,17 @@ inline constexpr wchar_t kSettingsSection[] = L"Info";
 inline constexpr wchar_t kSettingsFileName[] = L"main.ini";
 inline constexpr int kMissingColorIndex = -1;
 inline constexpr int kMissingWidth = 2;
+// Widths the file may give; others (0, negative, huge) load as kMissingWidth.
+inline constexpr int kMinFileWidth = 1;
+inline constexpr int kMaxFileWidth = 100;
 
 // The executable's folder and "main.ini"; empty when the path holds no backslash.
 std::wstring StylesFilePath(const std::wstring& exePath);
 // The same for the running executable.
 std::wstring StylesFilePath();
 
-// Missing, unreadable or out-of-range values give the defaults (red, width 2); widths are
-// taken as they are. An empty path reads nothing and leaves `styles` as it is.
+// Missing, unreadable or out-of-range values give the defaults (red, width 2); widths from 1
+// to 100 are taken as they are. An empty path reads nothing and leaves `styles` as it is.
 void LoadStyles(const std::wstring& iniPath, tagToolStyles& styles);
 // Writes all nine keys; colours as palette indices. Write failures are passed over.
 void SaveStyles(const std::wstring& iniPath, const tagToolStyles& styles);

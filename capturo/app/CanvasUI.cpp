@@ -67,6 +67,9 @@ void CCanvasContainerUI::DoEvent(TEventUI& event) {
 }
 
 void CCanvasContainerUI::OnButtonDown(POINT p) {
+    // The code of the last cursor query may be of another place: the window answers the query
+    // itself over the toolbar, so a quick move from there to a press leaves it stale.
+    HitTest(p, hitCode_);
     if (IsResizeCode(hitCode_)) {
         host_->HideToolbarPanelsAndTextBox();
         host_->SetMagnifierShown(true);

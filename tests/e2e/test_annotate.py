@@ -10,7 +10,6 @@ import io
 import math
 import os
 import shutil
-import stat
 import struct
 import subprocess
 import time
@@ -33,8 +32,8 @@ PALETTE = {1: (0x00, 0x00, 0x00), 5: (0x30, 0x84, 0x30), 11: (0xFB, 0x38, 0x38),
 RED = PALETTE[11]
 BOX_BORDER = (0xFF, 0x00, 0x00)
 MENU = {200: "添加矩形", 201: "添加椭圆", 202: "添加箭头", 203: "添加画刷工具", 204: "添加文字",
-        205: "撤销编辑", 206: "重新选择截图区域", 207: "复制并退出截图", 208: "保存", 209: "隐藏编辑工具栏",
-        210: "退出截屏", 211: "退出截屏"}
+        205: "撤销编辑", 206: "重新选择截图区域", 207: "复制并退出截图", 208: "保存",
+        209: "隐藏编辑工具栏", 210: "退出截屏", 211: "退出截屏"}
 MENU_ORDER = [200, 201, 202, 203, 204, 205, 0, 206, 207, 208, 0, 209, 210, 211]
 RESULTS = os.path.join(BUILD, "e2e-artifacts", "annotate-results")
 
@@ -56,8 +55,7 @@ def capturo(session):
     for name in os.listdir(os.path.dirname(exe)):
         if name == "Capturo.exe" or name.lower().endswith(".dll"):
             shutil.copy(os.path.join(os.path.dirname(exe), name), folder)
-    yield os.path.join(folder, "Capturo.exe")
-    os.chmod(folder, 0o755)
+    return os.path.join(folder, "Capturo.exe")
 
 
 # ---- geometry of what is expected --------------------------------------------------------------
@@ -307,6 +305,7 @@ def test_later_items_cover_earlier_ones_and_undo_takes_the_newest_then_the_regio
     session.wait_for(lambda: colour_close(session.pixel(*crossing), PALETTE[14], 8), what="blue over red")
     cap.button("undo")
     session.wait_for(lambda: colour_close(session.pixel(*crossing), RED, 8), what="red again once blue is undone")
+    session.clear_clipboard()
     cap.choose(207)                                          # "复制并退出截图" from the menu
     assert session.wait_exit(cap.app, timeout=15) == 0
     image = session.clipboard_bitmap()
@@ -329,36 +328,45 @@ def test_later_items_cover_earlier_ones_and_undo_takes_the_newest_then_the_regio
     assert session.wait_exit(cap.app) == 0
 
 
-def test_presses_on_handles_and_toolbar_and_clicks_make_no_item_and_tools_toggle_their_panels(session, desktop, capturo):
+def test_presses_on_handles_or_toolbar_and_clicks_make_no_item_and_tools_toggle_panels(session, desktop, capturo):
     cap = Annotation(session, desktop, capturo)
-    cap.tool("rectangle")
-    session.wait_for(cap.panels_shown, what="panels for the first choice")
-    cap.tool("rectangle", nudge=-6)
-    session.wait_for(lambda: not cap.panels_shown(), what="panels hidden by the second choice")
-    cap.tool("rectangle", nudge=6)
-    session.wait_for(cap.panels_shown, what="panels shown by the third choice")
+    # (Successive clicks on one button are nudged apart: a double click never reaches the toolbar.)
+    for nudge, shown in ((0, True), (-6, False), (6, True), (0, False)):
+        cap.tool("rectangle", nudge)
+        session.wait_for(lambda: cap.panels_shown() == shown, what=f"panels shown: {shown}")
     cap.tool("ellipse")
-    assert cap.panels_shown(), "another tool shows the panels"
+    session.wait_for(cap.panels_shown, what="another tool always shows the panels")
     cap.tool("rectangle")
-    cap.stroke([(SEL[2] - 1, SEL[3] - 1), (SEL[2] - 1, SEL[3] - 1)])  # a click on the corner handle
     cap.stroke([(BAR[0] + 150, BAR[1] + 13), (1300, 400)])      # from the toolbar into the selection
-    cap.stroke([(1200, 300), (1200, 300)])                      # released where it was pressed
-    cap.stroke([(1150, 250), (1150, 250)], steps=1)
+    for kind in ("rectangle", "ellipse", "arrow", "brush"):
+        cap.tool(kind)
+        cap.stroke([(1200, 300), (1200, 300)])                  # released where it was pressed
     # Remembered colours: the text tool is red although the rectangle was made blue.
+    cap.tool("rectangle")
     cap.colour(14)
     cap.tool("text")
     session.wait_pixel(*cap.swatch_point("text"), RED, tolerance=6)
-    cap.click(1450, 500)                                    # a text box, typed in red
-    session.wait_pixel(1450, 530, BOX_BORDER, tolerance=0)
+    cap.click(1400, 450)                                        # a text box, typed in red
+    session.wait_pixel(1400, 480, BOX_BORDER, tolerance=0)
     session.type_text("HH")
     cap.tool("rectangle")                                       # commits the text
     session.wait_pixel(*cap.swatch_point("rectangle"), PALETTE[14], tolerance=6)
-    image = cap.copy_by_done()
+    # A drag from the bottom right handle resizes the selection and draws nothing.
+    cap.stroke([(SEL[2] - 1, SEL[3] - 1), (1520, 600)], steps=5)
+    session.wait_for(lambda: not colour_close(session.pixel(1560, 620), desktop.getpixel((1560, 620)), 1),
+                     what="the selection shrunk")
+    session.clear_clipboard()
+    cap.choose(207)
+    assert session.wait_exit(cap.app, timeout=15) == 0
+    image = session.clipboard_bitmap()
     keep(image, "interplay")
-    text = dict(name="text", colour=RED, near=lambda p: 1450 - 3 <= p[0] + SEL[0] < 1600 and 500 <= p[1] + SEL[1] < 560,
+    width, height = image.size
+    assert 500 <= width <= 540 and 430 <= height <= 470, image.size
+    base = desktop.crop((SEL[0], SEL[1], SEL[0] + width, SEL[1] + height))
+    text = dict(name="text", colour=RED, near=lambda p: 1400 - 3 <= p[0] + SEL[0] < 1500 and 450 <= p[1] + SEL[1] < 510,
                 shows=[], untouched=[])
-    assert_items(image, cap.base(), [text])
-    assert any(colour_close(image.getpixel((x, y)), RED, 40) for x in range(450, 480) for y in range(352, 372)), \
+    assert_items(image, base, [text])
+    assert any(colour_close(image.getpixel((x, y)), RED, 40) for x in range(400, 430) for y in range(302, 322)), \
         "red text"
 
 
@@ -648,34 +656,39 @@ def read_settings(path):
 
 
 @pytest.mark.parametrize("text,written", [
-    (b"\x00\xff\xfe\x01 garbage [[[ ==\r\n=\r\n[\r\n", {"RectangleColor": "11", "RectangleWidth": "2"}),
+    (b"\x00\xff\xfe\x01 garbage [[[ ==\r\n=\r\n[\r\n", {}),
     (b"[Info]\r\nRectangleColor=99999999999999999999\r\nRectangleWidth=99999999999999999999\r\n"
-     b"EllipseWidth=2147483647\r\n", {"RectangleColor": "11"}),
-    (b"[Info]\r\nRectangleWidth=-8\r\nEllipseWidth=0\r\nEllipseColor=-3\r\n", {"EllipseColor": "11"}),
-    (b"RectangleWidth=8\r\nRectangleColor=14\r\n[Other]\r\nEllipseWidth=8\r\n", {"RectangleColor": "11",
-                                                                               "RectangleWidth": "2"}),
-], ids=["garbage", "huge", "negative-and-zero", "no-section"])
-def test_bad_settings_load_defaults_and_later_items_still_draw(request, session, desktop, capturo, text, written):
+     b"EllipseWidth=2147483647\r\n", {}),
+    (b"[Info]\r\nRectangleWidth=-8\r\nEllipseWidth=0\r\nEllipseColor=-3\r\nArrowWidth=-2147483648\r\n", {}),
+    (b"RectangleWidth=8\r\nRectangleColor=14\r\n[Other]\r\nEllipseWidth=8\r\n", {}),
+    (b"[Info]\r\nRectangleWidth=5\r\nBrushColor=14\r\n", {"RectangleWidth": "5", "BrushColor": "14"}),
+], ids=["garbage", "huge", "negative-and-zero", "no-section", "good-values-kept"])
+def test_bad_settings_load_defaults_and_every_item_still_draws(request, session, desktop, capturo, text, written):
     ini = os.path.join(os.path.dirname(capturo), "main.ini")
     with open(ini, "wb") as f:
         f.write(text)
     cap = Annotation(session, desktop, capturo)
-    cap.tool("rectangle")
-    cap.stroke([(1050, 200), (1250, 300)])
-    cap.tool("ellipse")
-    cap.stroke([(1300, 200), (1500, 300)])
-    cap.tool("arrow")                               # the arrow's own settings are the defaults
-    cap.stroke([(1100, 600), (1400, 450)])
-    cap.wait_colour_near((1400, 450), RED, "the arrow after the odd items")
+    shapes = [("rectangle", [(1050, 200), (1250, 300)]), ("ellipse", [(1300, 200), (1500, 300)]),
+              ("arrow", [(1100, 600), (1400, 450)])]
+    for kind, drag in shapes:
+        cap.tool(kind)
+        cap.stroke(drag)
+    cap.wait_colour_near((1400, 450), RED, "the arrow after the other items")
     image = cap.copy_by_done()
     keep(image, "settings-" + request.node.callspec.id)
-    assert image.size == (600, 500)
-    arrow = dict(name="arrow", colour=RED, near=lambda p: True, shows=[local((1400, 450)), local((1250, 525))])
-    assert_items(image, cap.base(), [arrow])
+    wide = int(written.get("RectangleWidth", 2))
+    items = [dict(name="rectangle", colour=RED, near=near_rectangle(local((1050, 200)), local((1250, 300)), wide),
+                  shows=[local((1150, 200)), local((1250, 250))], untouched=[local((1150, 250))]),
+             dict(name="ellipse", colour=RED, near=near_ellipse(local((1300, 200)), local((1500, 300)), 3),
+                  shows=[local((1300, 250)), local((1400, 300))], untouched=[local((1400, 250))]),
+             dict(name="arrow", colour=RED,
+                  near=lambda p: seg_distance(p, local((1100, 600)), local((1400, 450))) <= 12,
+                  shows=[local((1400, 450)), local((1250, 525))])]
+    assert_items(image, cap.base(), items)
     values = read_settings(ini)
-    assert all(key in values for key in SETTINGS_KEYS), values
-    for key, value in written.items():
-        assert values[key] == value, (key, values[key])
+    expected = {key: ("11" if key.endswith("Color") else "2") for key in SETTINGS_KEYS}
+    expected.update(written)
+    assert {key: values.get(key) for key in SETTINGS_KEYS} == expected
 
 
 def immutable(path, on):
@@ -754,3 +767,33 @@ def test_a_save_path_in_a_missing_folder_is_refused_by_the_dialog_and_writes_not
     session.key("Escape")
     assert session.wait_exit(cap.app) == 0
     assert not os.path.exists(os.path.dirname(path))
+
+
+def red_rows(image, tolerance=60):
+    """Rows of the image that hold a pixel close to the text red."""
+    width, height = image.size
+    return [y for y in range(height) if any(colour_close(image.getpixel((x, y)), RED, tolerance)
+                                            for x in range(width))]
+
+
+def test_a_font_size_chosen_while_typing_changes_the_whole_box_and_the_item(session, desktop, capturo):
+    cap = Annotation(session, desktop, capturo)
+    cap.tool("text")
+    cap.click(1100, 200)
+    wait_box(session, (1100, 200, 1130, 260), "the box")
+    session.type_text("Hg")
+    small = settled_box(session, 230, 1105)
+    small_rows = red_rows(session.crop((small[0] + 1, small[1] + 1, small[2] - 1, small[3] - 1)))
+    assert len(small_rows) >= 8, small_rows
+    font_panel, _ = cap.panel_row("text")
+    cap.click(font_panel[0] + 4 + 22 + 6 + 23, font_panel[1] + 8 + 10)   # the font-size list opens
+    session.wait_for(lambda: [w for w in session.find_windows() if w.visible and w.pid == cap.window.pid
+                              and w.rect[1] >= font_panel[1] and w.size[1] > 40], what="the drop-down list")
+    session.key("Down", "Down", "Down", "Down", "Return")              # from "14" to "22"
+    session.wait_for(lambda: len(red_rows(session.crop(small))) > len(small_rows) * 1.3, what="the box's text at 22")
+    cap.click(1300, 450)                                               # commits it at the size shown
+    wait_box(session, (1300, 450, 1330, 510), "the next box")
+    image = cap.copy_by_done()
+    keep(image, "text-font-size")
+    committed = red_rows(image.crop(local_rect(small)))
+    assert len(committed) > len(small_rows) * 1.3, (len(committed), len(small_rows))
