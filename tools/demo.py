@@ -51,8 +51,60 @@ def gallery_tour(demo, program):
     app.wait_exit(20)
 
 
+def recognition_tour(demo, program):
+    """A whole session: the text window framed and kept, a rectangle drawn, the text recognised,
+    the rows copied into recognised.txt, a block hovered, the result window closed."""
+    from test_recognition import BACKGROUND, LINES, TEXT_RECT, Capture, move, wait_job_done
+    from test_ocr_results import ResultWindow
+    s = demo.s
+    s.launch("capture_target.exe", ["0", "0", str(s.width), str(s.height), BACKGROUND])
+    s.wait_window(title="capture target")
+    l, t, r, b = TEXT_RECT
+    s.launch("ocr_text_target.exe", [str(l), str(t), str(r - l), str(b - t)] + LINES)
+    s.wait_window(title="ocr text target")
+    move(s, 1000, 1070)
+    desk = s.wait_stable(timeout=30)
+    cap = Capture(s, desk, env=None)
+    demo.shot("capture-started")
+    cap.fix_text_window()
+    s.wait_stable(quiet=0.5, timeout=20)
+    demo.shot("window-kept")
+    cap.draw_rectangle((l + 20, t + 20), (l + 280, t + 75))
+    s.wait_stable(quiet=0.5, timeout=20)
+    demo.shot("annotated")
+    cap.click_datatext()
+    try:
+        s.wait_window(cls="loading", timeout=20)
+        demo.shot("recognising")
+    except WaitTimeout:
+        pass  # a quick engine may be done before the loading window is seen
+    shown = wait_job_done(cap, one_shot=True)
+    if shown is None:
+        demo.shot("no-result-window")
+        return
+    res = ResultWindow(s, shown)
+    s.wait_stable(quiet=0.5, timeout=20)
+    demo.shot("results")
+    res.click("copy")
+    text = s.wait_for(lambda: s.clipboard_text(), timeout=20, what="the copied rows")
+    # The clipboard holds the rows in the system's ANSI code page (936 here).
+    text = text.decode("gbk", "replace") if isinstance(text, bytes) else text
+    with open(os.path.join(demo.out, "recognised.txt"), "w", encoding="utf-8") as f:
+        f.write(text)
+    print(f"demo: recognised text: {text!r}")
+    x, y = res.view_origin((r - l, b - t))
+    move(s, x + 60, y + 30)  # over the first block
+    s.wait_stable(quiet=0.5, timeout=20)
+    demo.shot("block-hovered")
+    res.click("close")
+    cap.app.wait_exit(20)
+
+
 def capture_tour(demo, program):
     s = demo.s
+    if s.exe("ocr_text_target.exe") and s.exe("capture_target.exe"):
+        recognition_tour(demo, program)
+        return
     if s.exe("gallery.exe"):  # something on the desktop to capture
         s.launch("gallery.exe")
         s.wait_window(cls="GalleryWnd", timeout=60)
@@ -84,7 +136,7 @@ def main():
             for app in session.apps:
                 with open(os.path.join(out, os.path.basename(app.exe) + ".log.txt"), "w") as f:
                     f.write(app.output())
-    print(f"demo: screenshots in {out}")
+    print(f"demo: screenshots and texts in {out}")
 
 
 if __name__ == "__main__":
