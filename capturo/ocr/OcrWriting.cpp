@@ -404,6 +404,7 @@ void COcrWriting::ShowFloatingText(int x, int y, int width, int height, CRichEdi
 
 LRESULT COcrWriting::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
+    case WM_WINDOWPOSCHANGING: KeepCentreWhenGrown(*reinterpret_cast<WINDOWPOS*>(lParam)); break;
     case WM_SIZE: FitPicture(); break;
     case WM_MOUSEMOVE: OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
     case kMsgBlockHover: OnBlockHover(int(wParam), lParam != 0); break;
@@ -418,6 +419,15 @@ LRESULT COcrWriting::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+// A job asks for the picture's size plus the panel, centred; the skin's minimum size then makes
+// the window larger, and it grows around the asked-for centre rather than down and right.
+void COcrWriting::KeepCentreWhenGrown(WINDOWPOS& pos) const {
+    if ((pos.flags & (SWP_NOSIZE | SWP_NOMOVE)) || ::IsZoomed(m_hWnd) || ::IsIconic(m_hWnd)) return;
+    const SIZE minimum = const_cast<CPaintManagerUI&>(m_pm).GetMinInfo();
+    if (pos.cx < minimum.cx) pos.x -= (minimum.cx - pos.cx) / 2;
+    if (pos.cy < minimum.cy) pos.y -= (minimum.cy - pos.cy) / 2;
 }
 
 void COcrWriting::Notify(TNotifyUI& msg) {

@@ -84,6 +84,7 @@ private:
 
     void LayoutRows();
     void LayOutNow();
+    void KeepCentreWhenGrown(WINDOWPOS& pos) const;
     void GiveRowsProvisionalHeights();
     void OnMouseMove(POINT p);
     void OnBlockHover(int block, bool over);

@@ -106,6 +106,7 @@ def test_results_show_link_copy_save_and_close(session, text_desktop, engine):
     # Centred across the screen, the side panel beside the unscaled picture.
     width = res.r - res.l
     assert width == SELECTION[0] + 200 and res.l == (1920 - width) // 2
+    assert abs((res.t + res.b) // 2 - 540) <= 40, res.w.rect   # grown to the skin's minimum height
     vx, vy = res.view_origin(SELECTION)
     session.wait_stable((res.l, res.t, res.r, res.b))
     shot = session.screenshot("results shown")

@@ -165,12 +165,13 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
 
 
 def assert_result_window_placed(shown):
-    """Selections this small are not cut: picture plus panel and title, centred across the screen
-    (the full-screen height, without the title bar's height, is only known to the program)."""
+    """Selections this small are not cut: picture plus panel and title (at least the skin's minimum
+    height), centred across the screen (the full-screen height is only known to the program)."""
     width, height = TEXT_RECT[2] - TEXT_RECT[0], TEXT_RECT[3] - TEXT_RECT[1]
-    assert shown.size == (width + 200, height + 30)
+    height = max(height + 30, 428)   # the result window's skin has a minimum size of 528 x 428
+    assert shown.size == (width + 200, height)
     assert shown.rect[0] == (1920 - width - 200) // 2
-    assert 0 < shown.rect[1] <= (1080 - height - 30) // 2
+    assert abs((shown.rect[1] + shown.rect[3]) // 2 - 540) <= 40, shown.rect
 
 
 def test_without_an_engine_the_job_still_ends(session, text_desktop):
