@@ -219,10 +219,9 @@ void COcrWriting::AddResultRow(CControlUI* row, const std::wstring& text, int nu
     rows_.push_back(std::move(entry));
 }
 
-// Step 4 of each row's build, after the rows are in: measuring a row in between would lay the
-// whole list out again for every row.
+// Step 4 of each row's build, after the rows are in. Each row has its width from its build, so
+// its text's end is measured from the field's top without laying the list out.
 void COcrWriting::GiveRowsProvisionalHeights() {
-    LayOutNow();
     std::vector<int> heights;
     heights.reserve(rows_.size());
     for (const tagResultRow& r : rows_) {
@@ -230,7 +229,7 @@ void COcrWriting::GiveRowsProvisionalHeights() {
         if (r.field) {
             POINTL end{};
             r.field->TxSendMessage(EM_POSFROMCHAR, WPARAM(&end), r.field->GetTextLength());
-            endY = end.y;
+            endY = end.y - r.field->GetPos().top;
         }
         heights.push_back(ProvisionalRowHeight(endY));
     }
