@@ -290,7 +290,9 @@ void COcrWriting::OnRowTextChanged(CRichEditUI* field) {
     const int n = UserDataNumber(field);
     if (n < 1 || n > int(rows_.size()) || rows_[size_t(n) - 1].field != field) return;
     tagResultRow& r = rows_[size_t(n) - 1];
-    r.edited = true;
+    // Colour changes notify too; only a different text makes a shortened row the user's own.
+    if (!r.fullText.empty() && !r.edited)
+        r.edited = std::wstring(field->GetText().GetData()) != r.fullText.substr(0, kMaxRowCharacters);
     if (!r.order) return;
     const int h = RowHeightForLines(field->GetLineCount());
     if (UserDataNumber(r.order) != h || r.order->GetUserData().IsEmpty()) {

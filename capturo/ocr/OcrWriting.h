@@ -34,7 +34,7 @@ struct tagResultRow {
     CControlUI* order = nullptr;
     CRichEditUI* field = nullptr;
     std::wstring fullText;  // the block's whole text when the row shows only its start
-    bool edited = false;    // changed since the build
+    bool edited = false;    // its shown text changed since the build
 };
 
 class COcrWriting : public WindowImplBase, public IResultWindow {

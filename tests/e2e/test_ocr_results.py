@@ -66,6 +66,10 @@ def red_rows(image):
     return sorted(bands)
 
 
+def red_pixels(image):
+    return sum(1 for p in image.getdata() if p[0] > 180 and p[1] < 110 and p[2] < 110)
+
+
 def text_lines(image):
     """The first pixel row of every run of rows holding dark text."""
     starts, inside = [], False
@@ -240,6 +244,15 @@ def test_probe_handles_chinese_odd_boxes_long_text_and_window_closes(session, tm
     move(session, vx + 30, vy + 30)
     session.wait_for(res.floating, what="the floating window again")
     session.screenshot("hover badge, highlight and floating window")
+
+    # A row's text under the mouse shows its block's number at the block's corner in the picture.
+    badge = (vx + 20, vy, vx + 36, vy + 21)   # block 1 at 20, 20: the badge 20 pixels above it
+    move(session, res.r - 140, res.t + 45)
+    session.wait_for(lambda: red_pixels(session.crop(badge)) > 40, what="badge 1 on the picture")
+    move(session, res.r - 100, res.b - 30)    # the button bar: no badge
+    session.wait_for(lambda: red_pixels(session.crop(badge)) == 0, what="the badge gone")
+
+    assert clipboard_after_copy(session, res) == expected.encode("cp936"), "hovers changed no text"
 
     # Alt+F4 on the result window counts as its close button.
     session.post(window.hwnd, WM_CLOSE)
