@@ -93,7 +93,6 @@ void COcrWriting::InitWindow() {
         PostQuitMessage(0);
         return;
     }
-    pictureArea_ = pictureView_->GetParent();
     pictureView_->SetOwnerWindow(m_hWnd);
     floating_ = new CRichEditShow(m_hWnd);
     if (floating_->Create(m_hWnd, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE)) {
@@ -130,8 +129,8 @@ void COcrWriting::PlacePictureView(int windowWidth, int windowHeight, const wcha
     pictureView_->SetBkImage(pictureName ? pictureName : L"");
 }
 
-// The job registers its picture with its own paint manager; this window draws it from a copy
-// in its own table unless the name is already known here (or shared).
+// A picture the job registered with the capture window's manager alone is drawn here from a copy
+// in this window's table; a shared one (or one known here) is used as it is.
 void COcrWriting::UseRegisteredPicture(const wchar_t* name) {
     if (!copiedPictureName_.empty()) {
         m_pm.RemoveImage(copiedPictureName_.c_str());

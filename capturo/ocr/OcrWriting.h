@@ -100,7 +100,6 @@ private:
     tagResultWindowHost host_;
     CListUI* rowList_ = nullptr;
     CButtonUser* pictureView_ = nullptr;
-    CControlUI* pictureArea_ = nullptr;
     CControlUI* editButton_ = nullptr;
     CControlUI* copyButton_ = nullptr;
     CControlUI* saveButton_ = nullptr;
