@@ -254,6 +254,15 @@ def test_probe_handles_chinese_odd_boxes_long_text_and_window_closes(session, tm
 
     assert clipboard_after_copy(session, res) == expected.encode("cp936"), "hovers changed no text"
 
+    # A row's text field turns grey while it has the focus, and white again when it loses it.
+    field_spot = (res.r - 20, res.t + 30 + 30 + 15)   # row 2, right of its text
+    move(session, *field_spot)
+    session.click()
+    session.wait_pixel(*field_spot, (0xBF, 0xBF, 0xBF), tolerance=2)
+    move(session, res.r - 20, res.t + 30 + 15)        # row 1 takes the focus
+    session.click()
+    session.wait_pixel(*field_spot, (0xFF, 0xFF, 0xFF), tolerance=2)
+
     # Alt+F4 on the result window counts as its close button.
     session.post(window.hwnd, WM_CLOSE)
     assert app.wait_exit(10) == 0
