@@ -19,6 +19,8 @@ namespace {
 constexpr UINT kCmdEndFromResults = 211;
 constexpr DWORD kBlack = 0xFF000000;
 constexpr DWORD kRed = 0xFFFF0000;
+constexpr int kScrollBarWidth = 8;          // the skin's vertical scroll bar
+constexpr size_t kMaxRowCharacters = 5000;  // about a quarter of a second of wrapping
 
 int UserDataNumber(const CControlUI* c) {
     const CDuiString data = c->GetUserData();
@@ -167,66 +169,104 @@ void COcrWriting::BuildResultRows(const std::vector<tagScShape>& blocks) {
     }
     m_pm.SetFocus(nullptr);
     rowList_->RemoveAll();
+    rows_.clear();
+    rows_.reserve(blocks.size());
     rowsHeight_ = 0;
     blockCount_ = int(blocks.size());
+    LayOutNow();
     CDialogBuilder builder;
     buildingRows_ = true;
     for (size_t i = 0; i < blocks.size(); ++i) {
-        const std::wstring text = RowTextFromBlock(blocks[i].text, CP_THREAD_ACP);
         CControlUI* row = i == 0 ? builder.Create(L"Userlistitem.xml", this, &m_pm) : builder.Create(this, &m_pm);
         if (!row) break;
-        AddResultRow(row, text, int(i) + 1);
+        AddResultRow(row, RowTextFromBlock(blocks[i].text, CP_THREAD_ACP), int(i) + 1);
     }
     buildingRows_ = false;
+    GiveRowsProvisionalHeights();
+}
+
+void COcrWriting::LayOutNow() {
+    RECT client{};
+    if (m_pm.GetRoot() && ::GetClientRect(m_hWnd, &client) && !IsRectEmpty(&client))
+        m_pm.GetRoot()->SetPos(client, false);
 }
 
 void COcrWriting::AddResultRow(CControlUI* row, const std::wstring& text, int number) {
     if (!rowList_->Add(row)) return;
-    CControlUI* order = m_pm.FindSubControlByName(row, L"Order");
-    auto* field = static_cast<CRichEditUI*>(m_pm.FindSubControlByName(row, L"EditData"));
-    if (order) order->SetText(std::to_wstring(number).c_str());
-    int endY = 0;
-    if (field) {
-        field->SetEventMask(field->GetEventMask() | ENM_CHANGE);
-        SetUserDataNumber(field, number);
-        // One append for the whole text: the same row as one per character, without a change
-        // notification and a line count per character (a 100,000-character block stays quick).
-        if (!text.empty()) field->AppendText(text.c_str(), false);
-        endY = field->PosFromChar(field->GetTextLength()).y;
+    tagResultRow entry;
+    entry.row = row;
+    entry.order = m_pm.FindSubControlByName(row, L"Order");
+    entry.field = static_cast<CRichEditUI*>(m_pm.FindSubControlByName(row, L"EditData"));
+    if (entry.order) entry.order->SetText(std::to_wstring(number).c_str());
+    if (entry.field) {
+        entry.field->SetEventMask(entry.field->GetEventMask() | ENM_CHANGE);
+        SetUserDataNumber(entry.field, number);
+        // The row gets its width before its text: text added at no width wraps after every
+        // character. Placing the row alone spares laying out the whole list once per row.
+        const RECT& list = rowList_->GetPos();
+        const RECT inset = rowList_->GetInset();
+        row->SetPos(RECT{list.left + inset.left, list.top, list.right - inset.right - kScrollBarWidth, list.top + 30},
+                    false);
+        // One append for the whole text (not one per character with a line count each). Very long
+        // texts show their start: the rich edit's wrapping grows with the square of a line's length.
+        if (text.size() > kMaxRowCharacters) {
+            entry.fullText = text;
+            entry.field->AppendText(text.substr(0, kMaxRowCharacters).c_str(), false);
+        } else if (!text.empty()) {
+            entry.field->AppendText(text.c_str(), false);
+        }
     }
-    SetUserDataNumber(row, rowsHeight_);
-    const int height = ProvisionalRowHeight(endY);
-    if (height != 30) row->SetFixedHeight(height);
-    rowsHeight_ += height;
+    rows_.push_back(std::move(entry));
+}
+
+// Step 4 of each row's build, after the rows are in. Each row has its width from its build, so
+// its text's end is measured from the field's top without laying the list out.
+void COcrWriting::GiveRowsProvisionalHeights() {
+    std::vector<int> heights;
+    heights.reserve(rows_.size());
+    for (const tagResultRow& r : rows_) {
+        int endY = 0;
+        if (r.field) {
+            POINTL end{};
+            r.field->TxSendMessage(EM_POSFROMCHAR, WPARAM(&end), r.field->GetTextLength());
+            endY = end.y - r.field->GetPos().top;
+        }
+        heights.push_back(ProvisionalRowHeight(endY));
+    }
+    rowsHeight_ = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        SetUserDataNumber(rows_[i].row, rowsHeight_);
+        if (heights[i] != 30) rows_[i].row->SetFixedHeight(heights[i]);
+        rowsHeight_ += heights[i];
+    }
 }
 
 CControlUI* COcrWriting::RowAt(int index) const {
-    return rowList_ && index >= 0 && index < rowList_->GetCount() ? rowList_->GetItemAt(index) : nullptr;
+    return index >= 0 && index < int(rows_.size()) ? rows_[size_t(index)].row : nullptr;
 }
 
 CRichEditUI* COcrWriting::RowField(int index) const {
-    CControlUI* row = RowAt(index);
-    return row ? static_cast<CRichEditUI*>(const_cast<CPaintManagerUI&>(m_pm).FindSubControlByName(row, L"EditData"))
-               : nullptr;
+    return index >= 0 && index < int(rows_.size()) ? rows_[size_t(index)].field : nullptr;
 }
 
 CControlUI* COcrWriting::RowOrder(int index) const {
-    CControlUI* row = RowAt(index);
-    return row ? const_cast<CPaintManagerUI&>(m_pm).FindSubControlByName(row, L"Order") : nullptr;
+    return index >= 0 && index < int(rows_.size()) ? rows_[size_t(index)].order : nullptr;
 }
 
-// Message 1125: every row gets the height of its text's lines.
+// Message 1125: every row gets the height of its text's lines. All lines are counted before any
+// height changes, so the list is laid out once, not once per row.
 void COcrWriting::LayoutRows() {
+    std::vector<int> lines(rows_.size(), 0);
+    for (size_t i = 0; i < rows_.size() && int(i) < blockCount_; ++i)
+        if (rows_[i].field && rows_[i].order) lines[i] = rows_[i].field->GetLineCount();
     rowsHeight_ = 0;
-    for (int i = 0; i < blockCount_; ++i) {
-        CControlUI* row = RowAt(i);
-        CRichEditUI* field = RowField(i);
-        CControlUI* order = RowOrder(i);
-        if (!row || !field || !order) continue;
-        SetUserDataNumber(row, rowsHeight_);
-        const int h = RowHeightForLines(field->GetLineCount());
-        row->SetFixedHeight(h);
-        SetUserDataNumber(order, h);
+    for (size_t i = 0; i < rows_.size() && int(i) < blockCount_; ++i) {
+        const tagResultRow& r = rows_[i];
+        if (!r.field || !r.order) continue;
+        SetUserDataNumber(r.row, rowsHeight_);
+        const int h = RowHeightForLines(lines[i]);
+        r.row->SetFixedHeight(h);
+        SetUserDataNumber(r.order, h);
         rowsHeight_ += h;
     }
     FitPicture();
@@ -234,16 +274,13 @@ void COcrWriting::LayoutRows() {
 
 // Message 1128 and a row's new height: the rows keep the heights their "Order" holds.
 void COcrWriting::RelayoutRows() {
-    if (!rowList_) return;
     int offset = 0;
-    for (int i = 0; i < rowList_->GetCount(); ++i) {
-        CControlUI* row = RowAt(i);
-        CControlUI* order = RowOrder(i);
-        if (!order) continue;
-        const int h = UserDataNumber(order);
-        SetUserDataNumber(order, h);
-        row->SetFixedHeight(h);
-        SetUserDataNumber(row, offset);
+    for (const tagResultRow& r : rows_) {
+        if (!r.order) continue;
+        const int h = UserDataNumber(r.order);
+        SetUserDataNumber(r.order, h);
+        r.row->SetFixedHeight(h);
+        SetUserDataNumber(r.row, offset);
         offset += h;
     }
 }
@@ -251,23 +288,26 @@ void COcrWriting::RelayoutRows() {
 void COcrWriting::OnRowTextChanged(CRichEditUI* field) {
     if (buildingRows_) return;  // the rows layout after the build gives every row its height
     const int n = UserDataNumber(field);
-    CControlUI* row = RowAt(n - 1);
-    CControlUI* order = RowOrder(n - 1);
-    if (!row || !order) return;
+    if (n < 1 || n > int(rows_.size()) || rows_[size_t(n) - 1].field != field) return;
+    tagResultRow& r = rows_[size_t(n) - 1];
+    r.edited = true;
+    if (!r.order) return;
     const int h = RowHeightForLines(field->GetLineCount());
-    if (UserDataNumber(order) != h || order->GetUserData().IsEmpty()) {
-        SetUserDataNumber(order, h);
+    if (UserDataNumber(r.order) != h || r.order->GetUserData().IsEmpty()) {
+        SetUserDataNumber(r.order, h);
         RelayoutRows();
     }
 }
 
 std::wstring COcrWriting::RowsText() const {
-    std::vector<std::wstring> rows;
-    if (rowList_) {
-        for (int i = 0; i < rowList_->GetCount(); ++i)
-            if (CRichEditUI* field = RowField(i)) rows.emplace_back(field->GetText().GetData());
+    std::vector<std::wstring> texts;
+    texts.reserve(rows_.size());
+    for (const tagResultRow& r : rows_) {
+        if (!r.field) continue;
+        // A shortened row gives its whole block text until the user edits it.
+        texts.push_back(!r.fullText.empty() && !r.edited ? r.fullText : std::wstring(r.field->GetText().GetData()));
     }
-    return JoinRowsText(rows);
+    return JoinRowsText(texts);
 }
 
 // ---- the picture ----
@@ -311,18 +351,15 @@ void COcrWriting::OnMouseMove(POINT p) {
 }
 
 void COcrWriting::ColourAllRowsBlack() {
-    if (!rowList_) return;
-    for (int i = 0; i < rowList_->GetCount(); ++i)
-        if (CRichEditUI* field = RowField(i)) {
-            if (field->GetTextColor() != kBlack) SetFieldColour(field, kBlack);
-        }
+    for (const tagResultRow& r : rows_)
+        if (r.field) SetFieldColour(r.field, kBlack);
 }
 
 void COcrWriting::OnBlockHover(int block, bool over) {
     POINT cursor{};
     ::GetCursorPos(&cursor);
     ::ScreenToClient(m_hWnd, &cursor);
-    const int rows = rowList_ ? rowList_->GetCount() : 0;
+    const int rows = int(rows_.size());
     if (over && block >= 1 && block <= rows) {
         ColourAllRowsBlack();
         CRichEditUI* field = RowField(block - 1);
@@ -366,6 +403,7 @@ void COcrWriting::ShowFloatingText(int x, int y, int width, int height, CRichEdi
 
 LRESULT COcrWriting::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
+    case WM_WINDOWPOSCHANGING: KeepCentreWhenGrown(*reinterpret_cast<WINDOWPOS*>(lParam)); break;
     case WM_SIZE: FitPicture(); break;
     case WM_MOUSEMOVE: OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
     case kMsgBlockHover: OnBlockHover(int(wParam), lParam != 0); break;
@@ -380,6 +418,15 @@ LRESULT COcrWriting::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+// A job asks for the picture's size plus the panel, centred; the skin's minimum size then makes
+// the window larger, and it grows around the asked-for centre rather than down and right.
+void COcrWriting::KeepCentreWhenGrown(WINDOWPOS& pos) const {
+    if ((pos.flags & (SWP_NOSIZE | SWP_NOMOVE)) || ::IsZoomed(m_hWnd) || ::IsIconic(m_hWnd)) return;
+    const SIZE minimum = const_cast<CPaintManagerUI&>(m_pm).GetMinInfo();
+    if (pos.cx < minimum.cx) pos.x -= (minimum.cx - pos.cx) / 2;
+    if (pos.cy < minimum.cy) pos.y -= (minimum.cy - pos.cy) / 2;
 }
 
 void COcrWriting::Notify(TNotifyUI& msg) {

@@ -28,6 +28,15 @@ struct tagResultWindowHost {
     std::function<const TImageInfo*(const wchar_t* name)> findPicture;
 };
 
+// One row of the list and what it holds.
+struct tagResultRow {
+    CControlUI* row = nullptr;
+    CControlUI* order = nullptr;
+    CRichEditUI* field = nullptr;
+    std::wstring fullText;  // the block's whole text when the row shows only its start
+    bool edited = false;    // changed since the build
+};
+
 class COcrWriting : public WindowImplBase, public IResultWindow {
 public:
     COcrWriting(HWND captureWindow, tagResultWindowHost host);
@@ -74,6 +83,9 @@ private:
     ~COcrWriting() override = default;
 
     void LayoutRows();
+    void LayOutNow();
+    void KeepCentreWhenGrown(WINDOWPOS& pos) const;
+    void GiveRowsProvisionalHeights();
     void OnMouseMove(POINT p);
     void OnBlockHover(int block, bool over);
     void OnRowTextChanged(CRichEditUI* field);
@@ -95,6 +107,7 @@ private:
     CRichEditUI* hoveredField_ = nullptr;
     CControlUI* focusedField_ = nullptr;
     CRichEditUI* selectedField_ = nullptr;
+    std::vector<tagResultRow> rows_;
     int rowsHeight_ = 0;
     int blockCount_ = 0;
     RECT naturalPicture_{};

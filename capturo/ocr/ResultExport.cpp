@@ -23,21 +23,29 @@ std::wstring& LastPickedFolder() {
     return folder;
 }
 
-std::wstring DesktopFolder() {
-    wchar_t path[MAX_PATH] = {};
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path))) return path;
-    return {};
-}
+// An owned item list.
+struct ItemList {
+    PIDLIST_ABSOLUTE p = nullptr;
+    ItemList() = default;
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
+    ~ItemList() { if (p) ILFree(p); }
+};
 
 // Wine ignores a path typed into the picker's edit box, so the start folder is preselected.
 int CALLBACK PickerCallback(HWND picker, UINT message, LPARAM, LPARAM data) {
-    if (message == BFFM_INITIALIZED && data)
-        ::SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, data);
+    if (message == BFFM_INITIALIZED && data) ::SendMessageW(picker, BFFM_SETSELECTIONW, FALSE, data);
     return 0;
 }
 
 bool PickFolder(HWND owner, std::wstring& folder) {
-    std::wstring start = LastPickedFolder().empty() ? DesktopFolder() : LastPickedFolder();
+    // The desktop folder's own item list: its path would name the namespace root, which the
+    // picker under Wine cannot select.
+    ItemList start;
+    if (LastPickedFolder().empty())
+        SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOPDIRECTORY, &start.p);
+    else
+        start.p = ILCreateFromPathW(LastPickedFolder().c_str());
     wchar_t displayName[MAX_PATH] = {};
     BROWSEINFOW info{};
     info.hwndOwner = owner;
@@ -45,7 +53,7 @@ bool PickFolder(HWND owner, std::wstring& folder) {
     info.lpszTitle = L"请选择文件夹";
     info.ulFlags = BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
     info.lpfn = PickerCallback;
-    info.lParam = start.empty() ? 0 : LPARAM(start.c_str());
+    info.lParam = LPARAM(start.p);
     PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
     if (!list) return false;
     wchar_t path[MAX_PATH] = {};

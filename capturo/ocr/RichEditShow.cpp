@@ -64,6 +64,8 @@ LRESULT CRichEditShow::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 void CRichEditShow::ShowText(CRichEditUI* source) {
     if (!textField_ || !source) return;
+    // Every mouse movement over a block shows its text again; the same text needs no new wrapping.
+    if (source == sourceField_ && textField_->GetText() == source->GetText()) return;
     sourceField_ = source;
     textField_->SetVisible(false);
     textField_->SetText(source->GetText());

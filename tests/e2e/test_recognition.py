@@ -223,12 +223,12 @@ def copied_rows(session, shown):
 
 def assert_result_window_placed(shown):
     """A selection this small is not cut: the job asks for the picture plus panel and title, centred
-    across the screen, and the window keeps its minimum size of 528 x 428 (the full-screen height
-    that centres it vertically is only known to the program)."""
+    across the screen; the window keeps its skin's minimum size of 528 x 428 and grows around the
+    centre asked for (the full-screen height that centres it vertically is only known to the program)."""
     width, height = TEXT_RECT[2] - TEXT_RECT[0], TEXT_RECT[3] - TEXT_RECT[1]
     assert shown.size == (max(width + 200, 528), max(height + 30, 428))
     assert shown.rect[0] == (1920 - width - 200) // 2
-    assert 0 < shown.rect[1] < 1080 - height - 30
+    assert abs((shown.rect[1] + shown.rect[3]) // 2 - 540) <= 40, shown.rect
 
 
 def test_without_an_engine_the_job_still_ends(session, text_desktop):

@@ -172,12 +172,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     MoveWindow(window->Hwnd(), (cxF - ww) / 2, (cyF - wh) / 2, ww, wh, TRUE);
     window->SetBlocks(blocks);
     window->BuildResultRows(blocks);
+    const auto rowsBuilt = std::chrono::steady_clock::now();
     window->ShowListAndPicture();
     window->SetResultsShown(true);
     ShowWindow(window->Hwnd(), SW_SHOWNORMAL);
     SendMessageW(window->Hwnd(), kMsgRowsLayout, 0, 0);
     SetWindowPos(window->Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto buildMs = std::chrono::duration_cast<std::chrono::milliseconds>(rowsBuilt - start);
+    Log("rows " + std::to_string(buildMs.count()));
     Log("built " + std::to_string(ms.count()) + " rows " + std::to_string(window->RowList()->GetCount()) +
         " height " + std::to_string(window->RowsHeight()));
 
