@@ -2,7 +2,8 @@
 // state and hands the work to focused pieces: desktop capture, window detection, selection,
 // magnifier, and (through `annotation`) the tools.
 // Threading: the window and every control belong to the UI thread. Detection workers only
-// search windows and send their result (kMsgDetectionResult); the flags below are bytes that
+// search windows and send their result (kMsgDetectionResult); the recognition worker sends its
+// steps that touch controls or images (kMsgRunOnUiThread). The flags below are bytes that
 // workers read and the busy flag is an atomic test-and-set.
 #pragma once
 

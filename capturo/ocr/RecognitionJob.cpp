@@ -4,7 +4,6 @@
 // the UI thread and awaited, so the steps keep their order; plain window calls run on the worker.
 #include "capturo/ocr/RecognitionJob.h"
 
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,29 +12,16 @@
 #include "capturo/app/ScrCaptureWnd.h"
 #include "capturo/ocr/BlockFrames.h"
 #include "capturo/ocr/LoadGif.h"
+#include "capturo/ocr/OcrMessages.h"
+#include "capturo/ocr/RecognitionPicture.h"
 #include "capturo/ocr/ResultPlacement.h"
+#include "capturo/ocr/UiThreadTask.h"
 
 namespace {
 
-// The result window lays out its rows for the blocks it was given.
-constexpr UINT kMsgLayoutResultRows = 1125;
-
 constexpr UINT kTopmostShow = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
 
-}  // namespace
-
-void RunOnWindowThread(HWND window, const std::function<void()>& task) {
-    ::SendMessageW(window, kMsgRunOnUiThread, 0, reinterpret_cast<LPARAM>(&task));
-}
-
-LRESULT RunSentTask(LPARAM lParam) {
-    try {
-        (*reinterpret_cast<const std::function<void()>*>(lParam))();
-    } catch (...) {
-        // Nothing may leave the window procedure; the step is passed over.
-    }
-    return 0;
-}
+} // namespace
 
 DWORD WINAPI RecognitionThreadProc(LPVOID captureWindow) {
     auto* window = static_cast<CScrCaptureWnd*>(captureWindow);
@@ -46,8 +32,7 @@ DWORD WINAPI RecognitionThreadProc(LPVOID captureWindow) {
 }
 
 void CScrCaptureWnd::StartRecognition() {
-    if (recognitionRunning)
-        return;
+    if (recognitionRunning) return;
     // Raised here as well as by the worker: a second click before the worker's first step
     // would otherwise start a second job on the same picture.
     recognitionRunning = true;
@@ -68,7 +53,8 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
     std::wstring imagePath = WriteRecognitionImage(recognitionPicture);
     RunOnWindowThread(self, [this] { ResetSelection(true); });
     results.clear();
-    const SelectionInsets wholeScreenDimmed{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), 0, 0};
+    const SelectionInsets wholeScreenDimmed{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                                            0, 0};
     RunOnWindowThread(self, [this, wholeScreenDimmed] {
         SetSelectionInsets(wholeScreenDimmed);
         // Moved to the screen's corner, the frame's handles would still show there.
@@ -77,22 +63,21 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
     ShowLoadingWindow();
 
     auto engine = std::make_unique<PubData::CPubData>();
-    engine->GetText_JK(imagePath, results);  // whatever the list holds is the outcome
+    engine->GetText_JK(imagePath, results); // whatever the list holds is the outcome
 
     // Only the stored values: the mask keeps showing the whole desktop dimmed.
     RunOnWindowThread(self, [this, remembered] { insets = remembered; });
     DrawBlockFrames();
     RunOnWindowThread(self, [this] { RegisterRecognitionPicture(); });
     ::EnableWindow(self, TRUE);
-    if (loadingWindow)
-        ::ShowWindow(loadingWindow->GetHWND(), SW_HIDE);
+    if (loadingWindow) ::ShowWindow(loadingWindow->GetHWND(), SW_HIDE);
     ::ShowWindow(self, SW_HIDE);
 
     if (resultWindow) {
         RunOnWindowThread(self, [this] { ShowResults(); });
         HWND shown = resultWindow->Hwnd();
         ::ShowWindow(shown, SW_SHOWNORMAL);
-        ::SendMessageW(shown, kMsgLayoutResultRows, 0, 0);
+        ::SendMessageW(shown, kMsgRowsLayout, 0, 0);
         ::SetWindowPos(shown, HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
     } else {
         // Nothing can show the results or close them: end the session rather than leave an
@@ -103,8 +88,7 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
 }
 
 void CScrCaptureWnd::ShowLoadingWindow() {
-    if (!loadingWindow || !loadingWindow->GetHWND())
-        return;
+    if (!loadingWindow || !loadingWindow->GetHWND()) return;
     loadingWindow->CenterWindow();
     ::SetWindowPos(loadingWindow->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
 }
@@ -118,26 +102,18 @@ void CScrCaptureWnd::DrawBlockFrames() {
     DrawBlockFramesInto(recognitionPicture, windowDc.Get(), boxes);
 }
 
-// Shared, so that the result window's picture view finds it by name in its own manager.
 void CScrCaptureWnd::RegisterRecognitionPicture() {
-    if (!pictureName.IsEmpty())
-        m_pm.RemoveImage(pictureName, true);
-    wchar_t name[32];
-    std::swprintf(name, 32, L"OcrPicName%d", pictureCounter);
-    pictureName = name;
-    ++pictureCounter;
     const RECT selection = GetSelectionRect();
-    if (recognitionPicture)
-        m_pm.AddImage(pictureName, recognitionPicture, selection.right - selection.left,
-                      selection.bottom - selection.top, false, true);
+    ReplaceRecognitionPicture(m_pm, pictureName, pictureCounter, recognitionPicture,
+                              selection.right - selection.left, selection.bottom - selection.top);
 }
 
 void CScrCaptureWnd::ShowResults() {
     const RECT selection = GetSelectionRect();
     const int width = selection.right - selection.left;
     const int height = selection.bottom - selection.top;
-    const tagResultPlacement place =
-        PlaceResultWindow(width, height, ::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN));
+    const tagResultPlacement place = PlaceResultWindow(width, height, ::GetSystemMetrics(SM_CXFULLSCREEN),
+                                                       ::GetSystemMetrics(SM_CYFULLSCREEN));
     resultWindow->PlacePictureView(place.width, place.height, pictureName);
     resultWindow->SetNaturalPictureRect(RECT{0, 0, width, height});
     ::MoveWindow(resultWindow->Hwnd(), place.x, place.y, place.width, place.height, TRUE);

@@ -9,7 +9,7 @@ struct tagResultPlacement {
     int y = 0;
     int width = 0;
     int height = 0;
-    RECT pictureView{};  // within the window's picture area
+    RECT pictureView{}; // within the window's picture area
 };
 
 inline constexpr int kResultSidePanelWidth = 200;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint32_t kPaper = 0x204060;
-constexpr uint32_t kLine = 0xFF7F7D;    // 0xRRGGBB as read back
+constexpr uint32_t kLine = 0xFF7F7D; // 0xRRGGBB as read back
 constexpr uint32_t kCorner = 0xFF7F7C;
 
 struct tagPixel {
@@ -72,7 +72,7 @@ std::string FirstDifference(const std::vector<uint32_t>& got, const std::vector<
     return got.size() == want.size() ? "" : "sizes differ";
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("the frame of the box 10,10,30,20: four lines, cut corners, one pixel on each diagonal") {
     TestGdiplus::Ensure();
@@ -80,7 +80,7 @@ TEST_CASE("the frame of the box 10,10,30,20: four lines, cut corners, one pixel 
     DrawBlockFramesInto(canvas.Bitmap(), nullptr, {RECT{10, 10, 30, 20}});
     struct {
         const char* what;
-        int x0, y0, x1, y1;  // an inclusive run of pixels
+        int x0, y0, x1, y1; // an inclusive run of pixels
         uint32_t rgb;
     } runs[] = {
         {"top line", 12, 10, 28, 10, kLine},
@@ -124,7 +124,10 @@ TEST_CASE("several frames, small ones and ones at the picture's edge, come out e
     } cases[] = {
         {"one box", 40, 30, {{10, 10, 30, 20}}},
         {"three boxes in reading order", 64, 48, {{2, 2, 30, 12}, {34, 2, 60, 12}, {2, 20, 50, 40}}},
-        {"overlapping boxes: the later one is drawn over the earlier", 40, 40, {{5, 5, 25, 25}, {15, 15, 35, 35}}},
+        {"overlapping boxes: the later one is drawn over the earlier",
+         40,
+         40,
+         {{5, 5, 25, 25}, {15, 15, 35, 35}}},
         {"a box as large as the picture: its right and bottom sides fall outside", 40, 30, {{0, 0, 40, 30}}},
         {"a box on the last row and column", 40, 30, {{20, 10, 39, 29}}},
         {"a box reaching past the picture", 40, 30, {{30, 20, 60, 50}}},

@@ -3,7 +3,8 @@
 
 #include "capturo/ocr/ResultPlacement.h"
 
-TEST_CASE("the result window fits the picture plus its panel and title, centred, 80 pixels inside the screen") {
+TEST_CASE(
+    "the result window fits the picture plus its panel and title, centred, 80 pixels inside the screen") {
     struct {
         const char* name;
         int w, h, cxF, cyF;
