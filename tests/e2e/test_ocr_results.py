@@ -116,10 +116,10 @@ def test_results_show_link_copy_save_and_close(session, text_desktop, engine):
     shot = session.screenshot("results shown")
     for x, y in ((5, 5), (300, 150), (25, 40)):   # picture pixels away from the text and its frames
         assert shot.getpixel((vx + x, vy + y))[:3] == text_desktop.getpixel((TEXT_RECT[0] + x, TEXT_RECT[1] + y))[:3]
-    # One row per recognised line (the engine may misread the first), each followed by a line feed.
+    # One row per recognised line, each followed by a line feed.
     recognised = clipboard_after_copy(session, res)
+    assert recognised == "".join(line + "\n" for line in LINES).encode("cp936"), recognised
     rows = recognised.split(b"\n")
-    assert len(rows) == 3 and rows[2] == b"" and rows[1] == LINES[1].encode(), recognised
 
     # Hovering block 1 in the picture marks row 1 and opens the floating window under the block.
     move(session, vx + 120, vy + 35)
