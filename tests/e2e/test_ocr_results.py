@@ -16,7 +16,7 @@ import shutil
 import pytest
 from PIL import Image
 
-from harness import WM_CLOSE, WM_COMMAND, WM_HOTKEY, WM_USER, windows_path
+from harness import WM_CLOSE, WM_COMMAND, WM_HOTKEY, WM_USER, colour_close, windows_path
 from test_recognition import (CAPTURE_CLASS, LINES, RESULT_CLASS, TEXT_RECT, Capture, engine, move,  # noqa: F401
                               text_desktop, wait_job_done)
 
@@ -243,6 +243,9 @@ def test_probe_handles_chinese_odd_boxes_long_text_and_window_closes(session, tm
     assert [w for w in session.find_windows(cls=FLOATING_CLASS) if w.hwnd == floating.hwnd], "kept, not destroyed"
     move(session, vx + 30, vy + 30)
     session.wait_for(res.floating, what="the floating window again")
+    # The highlight (dark red at alpha 80 over the probe's grey box) stays while the mouse rests.
+    session.wait_stable((res.l, res.t, res.r, res.b))
+    assert colour_close(session.pixel(vx + 100, vy + 35), (159, 137, 137), 6), session.pixel(vx + 100, vy + 35)
     session.screenshot("hover badge, highlight and floating window")
 
     # A row's text under the mouse shows its block's number at the block's corner in the picture.
