@@ -101,9 +101,12 @@ TEST_CASE("a folder where result.txt cannot be made gets no picture") {
     GdiplusForTests gdiplus;
     const std::wstring picked = TempFolder(L"ocr_results_blocked");
     const std::wstring folder = picked + L"\\202435972_OCR";
+    RemoveDirectoryW((folder + L"\\result.txt").c_str());
+    RemoveResultFolder(folder);
     CreateDirectoryW(picked.c_str(), nullptr);
     CreateDirectoryW(folder.c_str(), nullptr);
-    // A folder named result.txt stands where the file should go.
+    // (A read-only result.txt cannot stand in: the tests run as root, whom Unix permissions do not
+    // stop.) A folder named result.txt stands where the file should go.
     CreateDirectoryW((folder + L"\\result.txt").c_str(), nullptr);
     int composed = 0;
     CHECK_FALSE(WriteResultFolder(picked, March5(), L"text", Picture(&composed)));
