@@ -32,19 +32,40 @@ std::vector<tagScShape> ManyBlocks(int count) {
     return blocks;
 }
 
-// What a job's ShowResults and its last step do; returns the milliseconds they took.
+long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Lets the window paint what the last hand-over changed, as the message loop would between jobs.
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// What a job's ShowResults and its last step do, on the window hidden as every job finds it:
+// prints the rows' build and the rows layout, and returns the milliseconds of the whole.
 long long HandOver(COcrWriting& window, const std::vector<tagScShape>& blocks) {
+    PumpMessages();
+    window.HideForNextSession();  // as the end of the last session left it
+    PumpMessages();
     const auto start = std::chrono::steady_clock::now();
     window.PlacePictureView(600, 428, L"");
     window.SetNaturalPictureRect(RECT{0, 0, 400, 300});
     MoveWindow(window.Hwnd(), 100, 100, 600, 428, TRUE);
     window.SetBlocks(blocks);
+    const auto build = std::chrono::steady_clock::now();
     window.BuildResultRows(blocks);
+    const long long buildMs = MillisecondsSince(build);
     window.ShowListAndPicture();
     window.SetResultsShown(true);
     ShowWindow(window.Hwnd(), SW_SHOWNORMAL);
+    const auto layout = std::chrono::steady_clock::now();
     SendMessageW(window.Hwnd(), kMsgRowsLayout, 0, 0);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::printf("  rows built in %lld ms, laid out in %lld ms\n", buildMs, MillisecondsSince(layout));
+    return MillisecondsSince(start);
 }
 
 }  // namespace

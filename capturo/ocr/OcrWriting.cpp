@@ -19,7 +19,6 @@ namespace {
 constexpr UINT kCmdEndFromResults = 211;
 constexpr DWORD kBlack = 0xFF000000;
 constexpr DWORD kRed = 0xFFFF0000;
-constexpr int kScrollBarWidth = 8;          // the skin's vertical scroll bar
 constexpr size_t kMaxRowCharacters = 5000;  // about a quarter of a second of wrapping
 
 int UserDataNumber(const CControlUI* c) {
@@ -180,8 +179,28 @@ void COcrWriting::BuildResultRows(const std::vector<tagScShape>& blocks) {
         if (!row) break;
         AddResultRow(row, RowTextFromBlock(blocks[i].text, CP_THREAD_ACP), int(i) + 1);
     }
+    // The texts go in once the list has laid its rows out at their final width (the second pass
+    // after the scroll bar appeared): a rich edit wraps its text again whenever its place changes.
+    LayOutNow();
+    LayOutNow();
+    FillRowTexts();
     buildingRows_ = false;
     GiveRowsProvisionalHeights();
+}
+
+void COcrWriting::FillRowTexts() {
+    for (tagResultRow& r : rows_) {
+        if (!r.field) continue;
+        // One append for the whole text (not one per character with a line count each). Very long
+        // texts show their start: the rich edit's wrapping grows with the square of a line's length.
+        if (r.pendingText.size() > kMaxRowCharacters) {
+            r.fullText = std::move(r.pendingText);
+            r.field->AppendText(r.fullText.substr(0, kMaxRowCharacters).c_str(), false);
+        } else if (!r.pendingText.empty()) {
+            r.field->AppendText(r.pendingText.c_str(), false);
+        }
+        r.pendingText = std::wstring();
+    }
 }
 
 void COcrWriting::LayOutNow() {
@@ -200,26 +219,13 @@ void COcrWriting::AddResultRow(CControlUI* row, const std::wstring& text, int nu
     if (entry.field) {
         entry.field->SetEventMask(entry.field->GetEventMask() | ENM_CHANGE);
         SetUserDataNumber(entry.field, number);
-        // The row gets its width before its text: text added at no width wraps after every
-        // character. Placing the row alone spares laying out the whole list once per row.
-        const RECT& list = rowList_->GetPos();
-        const RECT inset = rowList_->GetInset();
-        row->SetPos(RECT{list.left + inset.left, list.top, list.right - inset.right - kScrollBarWidth, list.top + 30},
-                    false);
-        // One append for the whole text (not one per character with a line count each). Very long
-        // texts show their start: the rich edit's wrapping grows with the square of a line's length.
-        if (text.size() > kMaxRowCharacters) {
-            entry.fullText = text;
-            entry.field->AppendText(text.substr(0, kMaxRowCharacters).c_str(), false);
-        } else if (!text.empty()) {
-            entry.field->AppendText(text.c_str(), false);
-        }
+        entry.pendingText = text;
     }
     rows_.push_back(std::move(entry));
 }
 
-// Step 4 of each row's build, after the rows are in. Each row has its width from its build, so
-// its text's end is measured from the field's top without laying the list out.
+// Step 4 of each row's build, after the texts are in. The rows are laid out already, so each
+// text's end is measured from its field's top without laying the list out again.
 void COcrWriting::GiveRowsProvisionalHeights() {
     std::vector<int> heights;
     heights.reserve(rows_.size());

@@ -33,7 +33,8 @@ struct tagResultRow {
     CControlUI* row = nullptr;
     CControlUI* order = nullptr;
     CRichEditUI* field = nullptr;
-    std::wstring fullText;  // the block's whole text when the row shows only its start
+    std::wstring pendingText;  // the block's text until the rows are laid out
+    std::wstring fullText;     // the block's whole text when the row shows only its start
     bool edited = false;    // its shown text changed since the build
 };
 
@@ -84,6 +85,7 @@ private:
 
     void LayoutRows();
     void LayOutNow();
+    void FillRowTexts();
     void KeepCentreWhenGrown(WINDOWPOS& pos) const;
     void GiveRowsProvisionalHeights();
     void OnMouseMove(POINT p);
