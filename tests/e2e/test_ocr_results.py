@@ -247,6 +247,13 @@ def test_probe_handles_chinese_odd_boxes_long_text_and_window_closes(session, tm
     session.wait_stable((res.l, res.t, res.r, res.b))
     assert colour_close(session.pixel(vx + 100, vy + 35), (159, 137, 137), 6), session.pixel(vx + 100, vy + 35)
     session.screenshot("hover badge, highlight and floating window")
+    # Its copy button copies its own text: block 1's.
+    floating = res.floating()
+    session.clear_clipboard()
+    move(session, floating.rect[2] - 5 - 12, floating.rect[3] - 5 - 9)   # "btn_copy1" in its bottom-right corner
+    session.click()
+    session.wait_for(lambda: session.clipboard_text() is not None, what="the floating window's text copied")
+    assert session.clipboard_text() == "中文识别".encode("cp936")
 
     # A row's text under the mouse shows its block's number at the block's corner in the picture.
     badge = (vx + 20, vy, vx + 36, vy + 21)   # block 1 at 20, 20: the badge 20 pixels above it
