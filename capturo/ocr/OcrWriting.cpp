@@ -19,7 +19,6 @@ namespace {
 constexpr UINT kCmdEndFromResults = 211;
 constexpr DWORD kBlack = 0xFF000000;
 constexpr DWORD kRed = 0xFFFF0000;
-constexpr int kScrollBarWidth = 8;          // the skin's vertical scroll bar
 constexpr size_t kMaxRowCharacters = 5000;  // about a quarter of a second of wrapping
 
 int UserDataNumber(const CControlUI* c) {
@@ -93,7 +92,6 @@ void COcrWriting::InitWindow() {
         PostQuitMessage(0);
         return;
     }
-    pictureArea_ = pictureView_->GetParent();
     pictureView_->SetOwnerWindow(m_hWnd);
     floating_ = new CRichEditShow(m_hWnd);
     if (floating_->Create(m_hWnd, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE)) {
@@ -130,8 +128,8 @@ void COcrWriting::PlacePictureView(int windowWidth, int windowHeight, const wcha
     pictureView_->SetBkImage(pictureName ? pictureName : L"");
 }
 
-// The job registers its picture with its own paint manager; this window draws it from a copy
-// in its own table unless the name is already known here (or shared).
+// A picture the job registered with the capture window's manager alone is drawn here from a copy
+// in this window's table; a shared one (or one known here) is used as it is.
 void COcrWriting::UseRegisteredPicture(const wchar_t* name) {
     if (!copiedPictureName_.empty()) {
         m_pm.RemoveImage(copiedPictureName_.c_str());
@@ -181,8 +179,28 @@ void COcrWriting::BuildResultRows(const std::vector<tagScShape>& blocks) {
         if (!row) break;
         AddResultRow(row, RowTextFromBlock(blocks[i].text, CP_THREAD_ACP), int(i) + 1);
     }
+    // The texts go in once the list has laid its rows out at their final width (the second pass
+    // after the scroll bar appeared): a rich edit wraps its text again whenever its place changes.
+    LayOutNow();
+    LayOutNow();
+    FillRowTexts();
     buildingRows_ = false;
     GiveRowsProvisionalHeights();
+}
+
+void COcrWriting::FillRowTexts() {
+    for (tagResultRow& r : rows_) {
+        if (!r.field) continue;
+        // One append for the whole text (not one per character with a line count each). Very long
+        // texts show their start: the rich edit's wrapping grows with the square of a line's length.
+        if (r.pendingText.size() > kMaxRowCharacters) {
+            r.fullText = std::move(r.pendingText);
+            r.field->AppendText(r.fullText.substr(0, kMaxRowCharacters).c_str(), false);
+        } else if (!r.pendingText.empty()) {
+            r.field->AppendText(r.pendingText.c_str(), false);
+        }
+        r.pendingText = std::wstring();
+    }
 }
 
 void COcrWriting::LayOutNow() {
@@ -201,28 +219,14 @@ void COcrWriting::AddResultRow(CControlUI* row, const std::wstring& text, int nu
     if (entry.field) {
         entry.field->SetEventMask(entry.field->GetEventMask() | ENM_CHANGE);
         SetUserDataNumber(entry.field, number);
-        // The row gets its width before its text: text added at no width wraps after every
-        // character. Placing the row alone spares laying out the whole list once per row.
-        const RECT& list = rowList_->GetPos();
-        const RECT inset = rowList_->GetInset();
-        row->SetPos(RECT{list.left + inset.left, list.top, list.right - inset.right - kScrollBarWidth, list.top + 30},
-                    false);
-        // One append for the whole text (not one per character with a line count each). Very long
-        // texts show their start: the rich edit's wrapping grows with the square of a line's length.
-        if (text.size() > kMaxRowCharacters) {
-            entry.fullText = text;
-            entry.field->AppendText(text.substr(0, kMaxRowCharacters).c_str(), false);
-        } else if (!text.empty()) {
-            entry.field->AppendText(text.c_str(), false);
-        }
+        entry.pendingText = text;
     }
     rows_.push_back(std::move(entry));
 }
 
-// Step 4 of each row's build, after the rows are in: measuring a row in between would lay the
-// whole list out again for every row.
+// Step 4 of each row's build, after the texts are in. The rows are laid out already, so each
+// text's end is measured from its field's top without laying the list out again.
 void COcrWriting::GiveRowsProvisionalHeights() {
-    LayOutNow();
     std::vector<int> heights;
     heights.reserve(rows_.size());
     for (const tagResultRow& r : rows_) {
@@ -230,7 +234,7 @@ void COcrWriting::GiveRowsProvisionalHeights() {
         if (r.field) {
             POINTL end{};
             r.field->TxSendMessage(EM_POSFROMCHAR, WPARAM(&end), r.field->GetTextLength());
-            endY = end.y;
+            endY = end.y - r.field->GetPos().top;
         }
         heights.push_back(ProvisionalRowHeight(endY));
     }
@@ -291,7 +295,9 @@ void COcrWriting::OnRowTextChanged(CRichEditUI* field) {
     const int n = UserDataNumber(field);
     if (n < 1 || n > int(rows_.size()) || rows_[size_t(n) - 1].field != field) return;
     tagResultRow& r = rows_[size_t(n) - 1];
-    r.edited = true;
+    // Colour changes notify too; only a different text makes a shortened row the user's own.
+    if (!r.fullText.empty() && !r.edited)
+        r.edited = std::wstring(field->GetText().GetData()) != r.fullText.substr(0, kMaxRowCharacters);
     if (!r.order) return;
     const int h = RowHeightForLines(field->GetLineCount());
     if (UserDataNumber(r.order) != h || r.order->GetUserData().IsEmpty()) {
@@ -404,6 +410,7 @@ void COcrWriting::ShowFloatingText(int x, int y, int width, int height, CRichEdi
 
 LRESULT COcrWriting::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
+    case WM_WINDOWPOSCHANGING: KeepCentreWhenGrown(*reinterpret_cast<WINDOWPOS*>(lParam)); break;
     case WM_SIZE: FitPicture(); break;
     case WM_MOUSEMOVE: OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
     case kMsgBlockHover: OnBlockHover(int(wParam), lParam != 0); break;
@@ -418,6 +425,15 @@ LRESULT COcrWriting::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+// A job asks for the picture's size plus the panel, centred; the skin's minimum size then makes
+// the window larger, and it grows around the asked-for centre rather than down and right.
+void COcrWriting::KeepCentreWhenGrown(WINDOWPOS& pos) const {
+    if ((pos.flags & (SWP_NOSIZE | SWP_NOMOVE)) || ::IsZoomed(m_hWnd) || ::IsIconic(m_hWnd)) return;
+    const SIZE minimum = const_cast<CPaintManagerUI&>(m_pm).GetMinInfo();
+    if (pos.cx < minimum.cx) pos.x -= (minimum.cx - pos.cx) / 2;
+    if (pos.cy < minimum.cy) pos.y -= (minimum.cy - pos.cy) / 2;
 }
 
 void COcrWriting::Notify(TNotifyUI& msg) {

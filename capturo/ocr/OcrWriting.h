@@ -33,8 +33,9 @@ struct tagResultRow {
     CControlUI* row = nullptr;
     CControlUI* order = nullptr;
     CRichEditUI* field = nullptr;
-    std::wstring fullText;  // the block's whole text when the row shows only its start
-    bool edited = false;    // changed since the build
+    std::wstring pendingText;  // the block's text until the rows are laid out
+    std::wstring fullText;     // the block's whole text when the row shows only its start
+    bool edited = false;    // its shown text changed since the build
 };
 
 class COcrWriting : public WindowImplBase, public IResultWindow {
@@ -84,6 +85,8 @@ private:
 
     void LayoutRows();
     void LayOutNow();
+    void FillRowTexts();
+    void KeepCentreWhenGrown(WINDOWPOS& pos) const;
     void GiveRowsProvisionalHeights();
     void OnMouseMove(POINT p);
     void OnBlockHover(int block, bool over);
@@ -99,7 +102,6 @@ private:
     tagResultWindowHost host_;
     CListUI* rowList_ = nullptr;
     CButtonUser* pictureView_ = nullptr;
-    CControlUI* pictureArea_ = nullptr;
     CControlUI* editButton_ = nullptr;
     CControlUI* copyButton_ = nullptr;
     CControlUI* saveButton_ = nullptr;

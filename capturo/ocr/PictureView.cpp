@@ -32,6 +32,7 @@ void CButtonUser::SetBadge(POINT position, const std::wstring& text) {
 
 void CButtonUser::ClearBadge() {
     badgeText_.clear();
+    highlight_ = false;
     Invalidate();
 }
 
@@ -81,8 +82,8 @@ bool CButtonUser::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl
     PaintBadgeImage(hDC, anchor);
     if (highlight_) PaintHighlight(hDC);
     PaintBadgeText(hDC, anchor);
-    // The highlight belongs to the paint after a hover; the next movement sets it again.
-    highlight_ = false;
+    // The highlight stays while the mouse is over the block: repaints from elsewhere (the floating
+    // window showing, its shadow) would otherwise take it away at once.
     return true;
 }
 

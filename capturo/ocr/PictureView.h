@@ -27,6 +27,7 @@ public:
     void SetZoom(double zoom) { zoom_ = zoom; }
     const std::wstring& BadgeText() const { return badgeText_; }
     // Moves the badge to `position` (relative to the control) showing `text`; empty hides it.
+    // Clearing it takes the highlight away too.
     void SetBadge(POINT position, const std::wstring& text);
     void ClearBadge();
 

@@ -39,8 +39,8 @@ int CALLBACK PickerCallback(HWND picker, UINT message, LPARAM, LPARAM data) {
 }
 
 bool PickFolder(HWND owner, std::wstring& folder) {
-    // The desktop folder's own item list: its path would name the namespace root, which the
-    // picker under Wine cannot select.
+    // Under Wine the picker cannot find the desktop folder in its tree (by path or item list) and
+    // selects its first item, the Unix root, instead; Windows selects the desktop.
     ItemList start;
     if (LastPickedFolder().empty())
         SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOPDIRECTORY, &start.p);

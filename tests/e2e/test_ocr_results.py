@@ -16,7 +16,7 @@ import shutil
 import pytest
 from PIL import Image
 
-from harness import WM_CLOSE, WM_COMMAND, WM_HOTKEY, WM_USER, windows_path
+from harness import WM_CLOSE, WM_COMMAND, WM_HOTKEY, WM_USER, colour_close, windows_path
 from test_recognition import (CAPTURE_CLASS, LINES, RESULT_CLASS, TEXT_RECT, Capture, engine, move,  # noqa: F401
                               text_desktop, wait_job_done)
 
@@ -66,6 +66,10 @@ def red_rows(image):
     return sorted(bands)
 
 
+def red_pixels(image):
+    return sum(1 for p in image.getdata() if p[0] > 180 and p[1] < 110 and p[2] < 110)
+
+
 def text_lines(image):
     """The first pixel row of every run of rows holding dark text."""
     starts, inside = [], False
@@ -106,15 +110,16 @@ def test_results_show_link_copy_save_and_close(session, text_desktop, engine):
     # Centred across the screen, the side panel beside the unscaled picture.
     width = res.r - res.l
     assert width == SELECTION[0] + 200 and res.l == (1920 - width) // 2
+    assert abs((res.t + res.b) // 2 - 540) <= 40, res.w.rect   # grown to the skin's minimum height
     vx, vy = res.view_origin(SELECTION)
     session.wait_stable((res.l, res.t, res.r, res.b))
     shot = session.screenshot("results shown")
     for x, y in ((5, 5), (300, 150), (25, 40)):   # picture pixels away from the text and its frames
         assert shot.getpixel((vx + x, vy + y))[:3] == text_desktop.getpixel((TEXT_RECT[0] + x, TEXT_RECT[1] + y))[:3]
-    # One row per recognised line (the engine may misread the first), each followed by a line feed.
+    # One row per recognised line, each followed by a line feed.
     recognised = clipboard_after_copy(session, res)
+    assert recognised == "".join(line + "\n" for line in LINES).encode("cp936"), recognised
     rows = recognised.split(b"\n")
-    assert len(rows) == 3 and rows[2] == b"" and rows[1] == LINES[1].encode(), recognised
 
     # Hovering block 1 in the picture marks row 1 and opens the floating window under the block.
     move(session, vx + 120, vy + 35)
@@ -238,7 +243,35 @@ def test_probe_handles_chinese_odd_boxes_long_text_and_window_closes(session, tm
     assert [w for w in session.find_windows(cls=FLOATING_CLASS) if w.hwnd == floating.hwnd], "kept, not destroyed"
     move(session, vx + 30, vy + 30)
     session.wait_for(res.floating, what="the floating window again")
+    # The highlight (dark red at alpha 80 over the probe's grey box) stays while the mouse rests.
+    session.wait_stable((res.l, res.t, res.r, res.b))
+    assert colour_close(session.pixel(vx + 100, vy + 35), (159, 137, 137), 6), session.pixel(vx + 100, vy + 35)
     session.screenshot("hover badge, highlight and floating window")
+    # Its copy button copies its own text: block 1's.
+    floating = res.floating()
+    session.clear_clipboard()
+    move(session, floating.rect[2] - 5 - 12, floating.rect[3] - 5 - 9)   # "btn_copy1" in its bottom-right corner
+    session.click()
+    session.wait_for(lambda: session.clipboard_text() is not None, what="the floating window's text copied")
+    assert session.clipboard_text() == "中文识别".encode("cp936")
+
+    # A row's text under the mouse shows its block's number at the block's corner in the picture.
+    badge = (vx + 20, vy, vx + 36, vy + 21)   # block 1 at 20, 20: the badge 20 pixels above it
+    move(session, res.r - 140, res.t + 45)
+    session.wait_for(lambda: red_pixels(session.crop(badge)) > 40, what="badge 1 on the picture")
+    move(session, res.r - 100, res.b - 30)    # the button bar: no badge
+    session.wait_for(lambda: red_pixels(session.crop(badge)) == 0, what="the badge gone")
+
+    assert clipboard_after_copy(session, res) == expected.encode("cp936"), "hovers changed no text"
+
+    # A row's text field turns grey while it has the focus, and white again when it loses it.
+    field_spot = (res.r - 20, res.t + 30 + 30 + 15)   # row 2, right of its text
+    move(session, *field_spot)
+    session.click()
+    session.wait_pixel(*field_spot, (0xBF, 0xBF, 0xBF), tolerance=2)
+    move(session, res.r - 20, res.t + 30 + 15)        # row 1 takes the focus
+    session.click()
+    session.wait_pixel(*field_spot, (0xFF, 0xFF, 0xFF), tolerance=2)
 
     # Alt+F4 on the result window counts as its close button.
     session.post(window.hwnd, WM_CLOSE)

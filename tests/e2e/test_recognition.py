@@ -27,7 +27,9 @@ FRAME_LINE = (0xFF, 0x7F, 0x7D)
 RECTANGLE = (0xFB, 0x38, 0x38)
 BACKGROUND = "707070"
 TEXT_RECT = (500, 300, 1100, 460)                 # left, top, right, bottom of the text window
-LINES = ["Hello World", "Recognition 2026"]
+# Lines the engine reads back exactly in the target's 28-pixel Tahoma (in that size it loses the
+# stems of letters such as H, l and d).
+LINES = ["Screen text 2026", "Recognition 2026"]
 CMD_RESULT_CLOSED = 211
 
 
@@ -194,7 +196,7 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
     assert_result_window_placed(shown)
     # The picture with a frame round each block, and one row per block in the engine's order.
     assert count_close(picture_area(session, shown), FRAME_LINE) > 100
-    assert copied_rows(session, shown) == b"Hello World\nRecognition 2026\n"
+    assert copied_rows(session, shown) == b"Screen text 2026\nRecognition 2026\n"
     # Its close button ends the one-shot session.
     move(session, shown.rect[2] - 16, shown.rect[1] + 15)
     session.click()
@@ -223,12 +225,12 @@ def copied_rows(session, shown):
 
 def assert_result_window_placed(shown):
     """A selection this small is not cut: the job asks for the picture plus panel and title, centred
-    across the screen, and the window keeps its minimum size of 528 x 428 (the full-screen height
-    that centres it vertically is only known to the program)."""
+    across the screen; the window keeps its skin's minimum size of 528 x 428 and grows around the
+    centre asked for (the full-screen height that centres it vertically is only known to the program)."""
     width, height = TEXT_RECT[2] - TEXT_RECT[0], TEXT_RECT[3] - TEXT_RECT[1]
     assert shown.size == (max(width + 200, 528), max(height + 30, 428))
     assert shown.rect[0] == (1920 - width - 200) // 2
-    assert 0 < shown.rect[1] < 1080 - height - 30
+    assert abs((shown.rect[1] + shown.rect[3]) // 2 - 540) <= 40, shown.rect
 
 
 def test_without_an_engine_the_job_still_ends(session, text_desktop):

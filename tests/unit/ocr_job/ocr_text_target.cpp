@@ -1,5 +1,5 @@
 // A window with known text for the end-to-end tests of recognition: a white WS_POPUP at a given
-// place showing each further argument as one line of black 18-pixel Tahoma. Runs until closed.
+// place showing each further argument as one line of black 28-pixel Tahoma. Runs until closed.
 // Usage: ocr_text_target.exe X Y W H LINE...
 #include <windows.h>
 
@@ -19,13 +19,13 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         GetClientRect(hwnd, &r);
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         HFONT font =
-            CreateFontW(-18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+            CreateFontW(-28, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
         HGDIOBJ old = SelectObject(dc, font);
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkMode(dc, TRANSPARENT);
         for (size_t i = 0; i < lines.size(); ++i)
-            TextOutW(dc, 20, 20 + static_cast<int>(i) * 32, lines[i].c_str(),
+            TextOutW(dc, 20, 20 + static_cast<int>(i) * 50, lines[i].c_str(),
                      static_cast<int>(lines[i].size()));
         SelectObject(dc, old);
         DeleteObject(font);
