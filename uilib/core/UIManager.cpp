@@ -242,15 +242,17 @@ void CPaintManagerUI::Invalidate() {
     if (m_impl->hwnd && ::IsWindow(m_impl->hwnd)) ::InvalidateRect(m_impl->hwnd, nullptr, FALSE);
 }
 
+// A hidden window is painted whole when it shows, so its pieces need no invalidation; each one
+// is a round trip to the window server, which made filling a hidden list of many rows slow.
 void CPaintManagerUI::Invalidate(const RECT& rcItem) {
     if (rcItem.right <= rcItem.left || rcItem.bottom <= rcItem.top) return;
-    if (m_impl->hwnd && ::IsWindow(m_impl->hwnd)) ::InvalidateRect(m_impl->hwnd, &rcItem, FALSE);
+    if (m_impl->hwnd && ::IsWindowVisible(m_impl->hwnd)) ::InvalidateRect(m_impl->hwnd, &rcItem, FALSE);
 }
 
 void CPaintManagerUI::NeedUpdate() {
     m_impl->layoutNeeded = true;
     // One pixel is enough to get a WM_PAINT; the layout pass then invalidates what moved.
-    if (m_impl->hwnd && ::IsWindow(m_impl->hwnd)) {
+    if (m_impl->hwnd && ::IsWindowVisible(m_impl->hwnd)) {
         RECT pixel = {0, 0, 1, 1};
         ::InvalidateRect(m_impl->hwnd, &pixel, FALSE);
     }
