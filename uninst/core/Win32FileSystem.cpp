@@ -2,6 +2,7 @@
 #include "Win32FileSystem.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <cwchar>
 
@@ -46,6 +47,39 @@ static constexpr DWORD kOpenItself = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BA
 
 static KernelHandle OpenItself(const std::wstring& path, DWORD access) {
     return KernelHandle(CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, kOpenItself, nullptr));
+}
+
+#ifndef FILE_OPEN_REPARSE_POINT
+#define FILE_OPEN_REPARSE_POINT 0x00200000
+#endif
+
+std::wstring NtPathOf(const std::wstring& path) {
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\??\\UNC\\" + path.substr(8);
+    if (path.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + path.substr(4);
+    if (path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\') return L"\\??\\" + path;
+    if (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.')
+        return L"\\??\\UNC\\" + path.substr(2);
+    return {};
+}
+
+// The file itself (not a link's target) for deletion, refused when it is a folder. Asking for
+// "no folder" while opening spares a query of the attributes, which under Wine costs as much
+// as the delete itself.
+static KernelHandle OpenFileForDelete(const std::wstring& path) {
+    std::wstring ntPath = NtPathOf(path);
+    if (ntPath.empty() || ntPath.size() * sizeof(wchar_t) > 0xFFFE) return KernelHandle();
+    UNICODE_STRING name;
+    name.Buffer = ntPath.data();
+    name.Length = name.MaximumLength = static_cast<USHORT>(ntPath.size() * sizeof(wchar_t));
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+    IO_STATUS_BLOCK io{};
+    HANDLE handle = nullptr;
+    const NTSTATUS status = NtCreateFile(&handle, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
+                                         nullptr, 0, kShareAll, FILE_OPEN,
+                                         FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT,
+                                         nullptr, 0);
+    return KernelHandle(status >= 0 ? handle : INVALID_HANDLE_VALUE);
 }
 
 CWin32FileSystem::CWin32FileSystem(bool linksRemovable) : linksRemovable_(linksRemovable) {}
@@ -106,18 +140,15 @@ bool CWin32FileSystem::IsLink(const std::wstring& path) {
 bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
     listedAsFolder_.erase(path);
     if (linksRemovable_) return ::DeleteFileW(path.c_str()) != FALSE;
-    // One handle both proves the file is no link and deletes it, which keeps the check cheap.
-    KernelHandle handle = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES);
+    // One handle both proves the file is no link and deletes it, which keeps the check cheap. A
+    // folder link is a folder to the open; a file link shows itself by its final path.
+    KernelHandle handle = OpenFileForDelete(path);
     if (!handle) {
         DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotAPlainFile)) return false;
         return !IsLink(path) && ::DeleteFileW(path.c_str());
     }
-    FILE_BASIC_INFO basic{};
-    if (!GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof basic) ||
-        (basic.FileAttributes & kNotAPlainFile) || IsLinkByHandle(handle.Get(), path)) {
-        return false;
-    }
+    if (IsLinkByHandle(handle.Get(), path)) return false;
     FILE_DISPOSITION_INFO disposition = {TRUE};
     return SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }

@@ -15,6 +15,10 @@ bool RunningUnderWine();
 // The final path "\\?\C:\a\b" compared with the expected "C:\a\b", case-insensitively.
 bool SameFinalPath(const std::wstring& finalPath, const std::wstring& expected);
 
+// "C:\a", "\\?\C:\a" and "\\server\share\a" in the NT namespace ("\??\C:\a",
+// "\??\UNC\server\share\a"); empty for a path that is not absolute.
+std::wstring NtPathOf(const std::wstring& path);
+
 // Owned by one thread (the removal worker).
 class CWin32FileSystem : public IRemovalFileSystem {
 public:

@@ -50,6 +50,26 @@ TEST_CASE("SameFinalPath drops the long-path prefix and ignores case") {
     }
 }
 
+TEST_CASE("NtPathOf names drive, long and network paths in the NT namespace, nothing else") {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* ntPath;
+    } cases[] = {
+        {L"C:\\inst\\x.dll", L"\\??\\C:\\inst\\x.dll"},
+        {L"\\\\?\\C:\\inst\\x.dll", L"\\??\\C:\\inst\\x.dll"},
+        {L"\\\\?\\UNC\\srv\\share\\x", L"\\??\\UNC\\srv\\share\\x"},
+        {L"\\\\srv\\share\\x", L"\\??\\UNC\\srv\\share\\x"},
+        {L"\\\\.\\C:\\x", L""},
+        {L"inst\\x.dll", L""},
+        {L"C:x.dll", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(std::wstring(c.path));
+        CHECK(NtPathOf(c.path) == c.ntPath);
+    }
+}
+
 TEST_CASE("a real tree goes, a read-only file by way of the temporary folder") {
     std::wstring root = TempFolder() + L"uninst-unit-" + std::to_wstring(GetCurrentProcessId());
     std::wstring inst = root + L"\\";
