@@ -2,7 +2,8 @@
 """Capture session figures under Wine at 1920x1080 and 3840x2160, each next to its reference:
 
   (a) hot key -> first complete frame of a resident session on screen (watched from outside, on
-      the X screen), next to the probe's bare cost of one desktop BitBlt plus one paint cycle;
+      the X screen), next to the probe's bare cost of one desktop BitBlt plus one paint cycle, and
+      plus one paint cycle of a window that had no area just before (as a waiting instance's);
   (b) mouse move during a drag -> the screen showing it, and the updates per second that gives;
   (c) the process's peak memory, next to three full-screen frames + 40 MB and a bare Wine window.
 
@@ -113,6 +114,7 @@ def measure(screen, runs, watcher, trace=None):
             end_session(s, hwnd)
         blit = statistics.median(float(p[1]) for p in probe)
         paint = statistics.median(float(p[3]) for p in probe)
+        regained = statistics.median(float(p[5]) for p in probe)
 
         steps = []
         for _ in range(max(1, runs // 2)):
@@ -128,7 +130,7 @@ def measure(screen, runs, watcher, trace=None):
     ok_steps = [v for v in steps if v >= 0]
     return {
         "screen": screen, "hot": statistics.median(hot) if hot and min(hot) >= 0 else float("nan"),
-        "blit": blit, "paint": paint,
+        "blit": blit, "paint": paint, "regained": regained,
         "move": statistics.median(ok_steps) if ok_steps else float("nan"),
         "ups": 1000.0 / statistics.mean(ok_steps) if ok_steps else 0.0,
         "lost": len(steps) - len(ok_steps),
@@ -150,6 +152,10 @@ def main():
             print(f"{r['screen']}: (a) hot key -> first frame {r['hot']:.1f} ms (median of {args.runs}); "
                   f"bare BitBlt {r['blit']:.1f} + paint {r['paint']:.1f} = {ref:.1f} ms; "
                   f"ratio {r['hot'] / ref:.2f} (target <= 1.30)")
+            # A waiting instance's window has no area, so its first paint also waits for a new surface.
+            ref_regained = r["blit"] + r["regained"]
+            print(f"{r['screen']}:     the same paint on a window that regains its area {r['regained']:.1f} ms; "
+                  f"BitBlt + that = {ref_regained:.1f} ms; ratio {r['hot'] / ref_regained:.2f}")
             print(f"{r['screen']}: (b) drag move -> screen {r['move']:.2f} ms (median), "
                   f"{r['ups']:.0f} updates/s (target >= 60), {r['lost']} steps not seen in time")
             limit = r["frames_mb"] + 40

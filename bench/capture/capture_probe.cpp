@@ -93,7 +93,20 @@ int wmain() {
         paints.push_back(t2 - t1);
         DeleteObject(desktop);
     }
-    std::printf("bitblt %.1f paint %.1f\n", Median(blits), Median(paints));
+    // The same paint cycle on a window that had no area just before (a resident instance's
+    // window waits at 0 x 0): the window system has to give it a surface again first.
+    std::vector<double> regained;
+    for (int run = 0; run < 7; ++run) {
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+        GdiFlush();
+        HBITMAP desktop = CaptureDesktop(screen, w, h);
+        const double t1 = NowMs();
+        SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        PaintCycle(window, back, desktop, mask, w, h);
+        regained.push_back(NowMs() - t1);
+        DeleteObject(desktop);
+    }
+    std::printf("bitblt %.1f paint %.1f regained %.1f\n", Median(blits), Median(paints), Median(regained));
     SelectObject(back, oldBack);
     DeleteObject(backBitmap);
     DeleteObject(mask);
