@@ -1,6 +1,7 @@
 // The magnifier control and its GDI drawing (size label, enlarged pixels, crosshair, texts).
 #include "capturo/app/MagnifierUI.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "capturo/app/MagnifierLayout.h"
@@ -46,8 +47,28 @@ bool CMagnifierUI::DoPaint(HDC dc, const RECT& paint, CControlUI* stop) {
     return CScrCaptureWnd::GetInstance()->PaintOverlay(dc);
 }
 
+int SizeLabelDrawnWidth(const std::wstring& sizeText) {
+    // Asked for on every paint and repaint of the label: the last answer is kept.
+    static std::wstring lastText;
+    static int lastWidth = 0;
+    if (!lastText.empty() && sizeText == lastText)
+        return lastWidth;
+    int width = SizeLabelWidth(sizeText.size());
+    uilib::MemoryDC memory(nullptr);
+    uilib::FontHandle font = MakeLabelFont();
+    SIZE extent{};
+    if (memory && font) {
+        uilib::ScopedSelect selectFont(memory.Get(), font.Get());
+        if (GetTextExtentPoint32W(memory.Get(), sizeText.c_str(), static_cast<int>(sizeText.size()), &extent))
+            width = std::max(width, static_cast<int>(extent.cx) + 2);
+    }
+    lastText = sizeText;
+    lastWidth = width;
+    return width;
+}
+
 bool DrawSizeLabel(HDC dc, const std::wstring& sizeText, POINT origin) {
-    const int width = SizeLabelWidth(sizeText.size());
+    const int width = SizeLabelDrawnWidth(sizeText);
     uilib::MemoryDC memory(dc);
     uilib::BitmapHandle bitmap(CreateCompatibleBitmap(dc, width, kSizeLabelHeight));
     uilib::FontHandle font = MakeLabelFont();

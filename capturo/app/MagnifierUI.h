@@ -15,6 +15,9 @@ public:
     bool DoPaint(HDC dc, const RECT& paint, CControlUI* stop) override;
 };
 
+// The label's width: 6.5 pixels a character, or the text's own width where the face draws it
+// wider (a stand-in for the usual face has wider digits), so that the size is never cut off.
+int SizeLabelDrawnWidth(const std::wstring& sizeText);
 // The selection's size in a dark box at `origin` (label height 20, width from the text).
 bool DrawSizeLabel(HDC dc, const std::wstring& sizeText, POINT origin);
 // The panel: the source area enlarged into the zoom area with a crosshair and frame, then

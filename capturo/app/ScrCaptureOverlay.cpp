@@ -13,7 +13,7 @@ bool CScrCaptureWnd::PaintOverlay(HDC dc) {
     sizeText = SelectionSizeText(screenRect, insets);
     const POINT labelOrigin = SizeLabelOrigin(screenRect, insets);
     DrawSizeLabel(dc, sizeText, labelOrigin);
-    lastLabelRect = RECT{labelOrigin.x, labelOrigin.y, labelOrigin.x + SizeLabelWidth(sizeText.size()),
+    lastLabelRect = RECT{labelOrigin.x, labelOrigin.y, labelOrigin.x + SizeLabelDrawnWidth(sizeText),
                          labelOrigin.y + kSizeLabelHeight};
     if (!magnifierShown) {
         lastPanelRect = RECT{};
@@ -53,5 +53,5 @@ void CScrCaptureWnd::RepaintMagnifier() {
         m_pm.Invalidate(GetMagnifierRect());
     const std::wstring text = SelectionSizeText(screenRect, insets);
     const POINT o = SizeLabelOrigin(screenRect, insets);
-    m_pm.Invalidate(RECT{o.x, o.y, o.x + SizeLabelWidth(text.size()), o.y + kSizeLabelHeight});
+    m_pm.Invalidate(RECT{o.x, o.y, o.x + SizeLabelDrawnWidth(text), o.y + kSizeLabelHeight});
 }

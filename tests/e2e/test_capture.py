@@ -228,12 +228,16 @@ def test_resizing_by_corner_and_edge_flipping_and_moving_into_an_edge(session, d
 def test_size_label_above_or_inside_and_colour_text_follows_ctrl(session, desktop):
     cap = Capture(session, desktop)
     cap.drag((500, 300), (900, 650))
-    # "400 x 350": 9 characters, 9 x 6.5 + 0.5 = 59 pixels wide, 20 high, 22 above the top edge.
+    # "400 x 350": 9 characters, 9 x 6.5 + 0.5 = 59 pixels wide or as wide as the face draws the
+    # text (so that no digit is cut), 20 high, 22 above the top edge.
     shot = session.wait_stable(box=(480, 270, 920, 300), timeout=30)
     label = shot.crop((502, 278, 502 + 59, 298))
     assert any(min(c) > 200 for c in label.getdata()), "white text"
     assert any(max(c) < 20 for c in label.getdata()), "dark box"
-    assert close(shot.getpixel((502 + 60, 288)), dim(desktop.getpixel((502 + 60, 288))))
+    right = next(x for x in range(502 + 59, 502 + 120)
+                 if close(shot.getpixel((x, 288)), dim(desktop.getpixel((x, 288)))))
+    assert all(max(c) < 20 for c in shot.crop((right - 1, 278, right, 298)).getdata()), "the text ends in its box"
+    assert close(shot.getpixel((502, 277)), dim(desktop.getpixel((502, 277)))), "20 high, 22 above the top"
     session.key("Escape")
     session.wait_exit(cap.app)
 
