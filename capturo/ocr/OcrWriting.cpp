@@ -67,17 +67,6 @@ COcrWriting::COcrWriting(HWND captureWindow, tagResultWindowHost host)
 
 // ---- creation ----
 
-LRESULT COcrWriting::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
-    ::SetWindowLongW(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    shadow_.Create(m_hWnd);
-    shadow_.SetSize(5);
-    shadow_.SetPosition(0, 0);
-    const LRESULT result = WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
-    if (result == 0) ApplySkinShadow(shadow_, m_pm);
-    return result;
-}
-
 void COcrWriting::InitWindow() {
     panelField_ = FindControl(L"editText");
     if (panelField_) panelField_->SetVisible(false);

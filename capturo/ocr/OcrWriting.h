@@ -12,8 +12,8 @@
 
 #include "capturo/annotate/ImageExport.h"
 #include "capturo/ocr/ResultWindow.h"
+#include "capturo/ocr/ShadowedWindow.h"
 #include "uilib/UILib.h"
-#include "uilib/shadow/WndShadow.h"
 
 class CButtonUser;
 class CListUI;
@@ -38,7 +38,7 @@ struct tagResultRow {
     bool edited = false;    // its shown text changed since the build
 };
 
-class COcrWriting : public WindowImplBase, public IResultWindow {
+class COcrWriting : public CShadowedWindow, public IResultWindow {
 public:
     COcrWriting(HWND captureWindow, tagResultWindowHost host);
 
@@ -76,7 +76,6 @@ protected:
     CDuiString GetSkinFile() override { return L"ocrwriting.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
     LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
-    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     void Notify(TNotifyUI& msg) override;
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
 
@@ -112,7 +111,6 @@ private:
     int rowsHeight_ = 0;
     int blockCount_ = 0;
     RECT naturalPicture_{};
-    CWndShadow shadow_;
     bool resultsShown_ = false;
     bool buildingRows_ = false;
     CControlUI* panelField_ = nullptr;

@@ -4,12 +4,11 @@
 // it; closing it through the window system only hides it. UI thread only.
 #pragma once
 
-#include "uilib/UILib.h"
-#include "uilib/shadow/WndShadow.h"
+#include "capturo/ocr/ShadowedWindow.h"
 
 class CRichEditUI;
 
-class CRichEditShow : public WindowImplBase {
+class CRichEditShow : public CShadowedWindow {
 public:
     explicit CRichEditShow(HWND owner) : owner_(owner) {}
     ~CRichEditShow() override = default;
@@ -28,7 +27,6 @@ protected:
     CDuiString GetSkinFile() override { return L"showtext.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
     LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
-    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     void Notify(TNotifyUI& msg) override;
 
 private:
@@ -38,9 +36,5 @@ private:
     HWND owner_;
     CRichEditUI* textField_ = nullptr;
     CRichEditUI* sourceField_ = nullptr;
-    CWndShadow shadow_;
     int lineCount_ = 0;
 };
-
-// Gives `shadow` the skin's shadow picture, corners and darkness (shared by both result windows).
-void ApplySkinShadow(CWndShadow& shadow, CPaintManagerUI& manager);
