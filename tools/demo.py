@@ -69,6 +69,16 @@ def recognition_tour(demo, program):
     cap.fix_text_window()
     s.wait_stable(quiet=0.5, timeout=20)
     demo.shot("window-kept")
+    # The bottom-right handle held and moved a little: the magnifier and the size label follow.
+    move(s, r - 1, b - 1)
+    s.mouse_down()
+    for step in range(1, 6):
+        move(s, r - 1 + 4 * step, b - 1 + 3 * step)
+    s.wait_stable(quiet=0.5, timeout=20)
+    demo.shot("handle-dragged-magnifier")
+    move(s, r - 1, b - 1)
+    s.mouse_up()
+    s.wait_stable(quiet=0.5, timeout=20)
     cap.draw_rectangle((l + 20, t + 20), (l + 280, t + 75))
     s.wait_stable(quiet=0.5, timeout=20)
     demo.shot("annotated")
@@ -78,11 +88,7 @@ def recognition_tour(demo, program):
         demo.shot("recognising")
     except WaitTimeout:
         pass  # a quick engine may be done before the loading window is seen
-    shown = wait_job_done(cap, one_shot=True)
-    if shown is None:
-        demo.shot("no-result-window")
-        return
-    res = ResultWindow(s, shown)
+    res = ResultWindow(s, wait_job_done(cap))
     s.wait_stable(quiet=0.5, timeout=20)
     demo.shot("results")
     res.click("copy")

@@ -98,7 +98,7 @@ def run_job(session, desk, env, args=()):
     cap = Capture(session, desk, env, args)
     cap.fix_text_window()
     cap.click_datatext()
-    shown = wait_job_done(cap, one_shot=not args)
+    shown = wait_job_done(cap)
     assert shown is not None, "the result window did not show"
     return cap, ResultWindow(session, shown)
 

@@ -4,8 +4,7 @@ capture window is hidden afterwards, a click during the job starts nothing, a mi
 lets the job end, and a resident instance runs job after job.
 
 The engine is the host's tesseract behind a small shell script that notes each run in a log and
-waits a moment first, so that the job's middle can be watched. The checks of the result window run
-only while the program has one; without it the job ends the session.
+waits a moment first, so that the job's middle can be watched. Every job ends in the result window.
 """
 import glob
 import os
@@ -136,22 +135,13 @@ class Capture:
         return found[0] if found else None
 
 
-def wait_job_done(cap, one_shot):
-    """The loading window goes, the capture window is hidden; then either the result window shows
-    or, without one, the session ends (a one-shot process quits, a resident one waits)."""
+def wait_job_done(cap):
+    """The loading window goes, the capture window is hidden and the result window shows."""
     s = cap.s
-
-    def finished():
-        if cap.result_window():
-            return True
-        if one_shot:
-            return not cap.app.running
-        return s.window_rect(cap.window.hwnd) == (0, 0, 0, 0)
-    s.wait_for(finished, timeout=60, what="the end of the job")
+    s.wait_for(lambda: cap.result_window() is not None, timeout=60, what="the result window")
     assert not [w for w in s.find_windows(cls=LOADING_CLASS) if w.pid == cap.window.pid and w.visible]
-    if cap.app.running:
-        capture = [w for w in s.find_windows(cls=CAPTURE_CLASS) if w.hwnd == cap.window.hwnd]
-        assert capture and not capture[0].visible, "capture window hidden"
+    capture = [w for w in s.find_windows(cls=CAPTURE_CLASS) if w.hwnd == cap.window.hwnd]
+    assert capture and not capture[0].visible, "capture window hidden"
     return cap.result_window()
 
 
@@ -188,11 +178,8 @@ def test_loading_window_animates_over_the_dimmed_desktop_and_a_second_click_star
     red = sum(1 for p in picture.crop((440, 80, 580, 155)).getdata() if colour_close(p, RECTANGLE, 4))
     assert red > 200, "the rectangle drawn before the job"
     cap.click_datatext()                  # during the job: the capture window takes no input
-    shown = wait_job_done(cap, one_shot=True)
+    shown = wait_job_done(cap)
     assert runs(log) == 1
-    if shown is None:
-        assert cap.app.wait_exit(10) == 0
-        return
     assert_result_window_placed(shown)
     # The picture with a frame round each block, and one row per block in the engine's order.
     assert count_close(picture_area(session, shown), FRAME_LINE) > 100
@@ -237,10 +224,7 @@ def test_without_an_engine_the_job_still_ends(session, text_desktop):
     cap = Capture(session, text_desktop, {"TEXTSIGHT_ENGINE": "C:\\nowhere\\tesseract.exe"})
     cap.fix_text_window()
     cap.click_datatext()
-    shown = wait_job_done(cap, one_shot=True)
-    if shown is None:
-        assert cap.app.wait_exit(10) == 0
-        return
+    shown = wait_job_done(cap)
     assert_result_window_placed(shown)
     # The plain picture and no rows.
     assert count_close(picture_area(session, shown), FRAME_LINE) == 0
@@ -261,16 +245,15 @@ def test_a_resident_instance_runs_one_job_per_session(session, text_desktop, eng
         if job == 2:
             cap.draw_rectangle((950, 390), (1070, 445))
         cap.click_datatext()
-        shown = wait_job_done(cap, one_shot=False)
+        shown = wait_job_done(cap)
         assert runs(log) == job
         assert cap.app.running
-        if shown is not None:
-            assert_result_window_placed(shown)
-            # The second job's picture, under its new name, is the one shown.
-            red = count_close(picture_area(session, shown), RECTANGLE)
-            assert (red > 200) if job == 2 else (red == 0), red
-            session.post(hwnd, WM_COMMAND, CMD_RESULT_CLOSED, 0)   # what the result window's close sends
-            session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="waiting after the close")
-            session.wait_for(lambda: cap.result_window() is None, what="the result window hidden")
+        assert_result_window_placed(shown)
+        # The second job's picture, under its new name, is the one shown.
+        red = count_close(picture_area(session, shown), RECTANGLE)
+        assert (red > 200) if job == 2 else (red == 0), red
+        session.post(hwnd, WM_COMMAND, CMD_RESULT_CLOSED, 0)   # what the result window's close sends
+        session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="waiting after the close")
+        session.wait_for(lambda: cap.result_window() is None, what="the result window hidden")
     session.post(hwnd, WM_HOTKEY, 1019, 0)
     assert cap.app.wait_exit(10) == 0
