@@ -23,10 +23,14 @@ int CProgressUI::GetMaxValue() const { return m_nMax; }
 void CProgressUI::SetMaxValue(int nMax) { m_nMax = nMax; Invalidate(); }
 int CProgressUI::GetValue() const { return m_nValue; }
 
+// A long range moves the fill by less than a pixel for most values: those change nothing on
+// screen and are not invalidated (each invalidation is a round trip to the window server).
 void CProgressUI::SetValue(int nValue) {
     if (nValue == m_nValue || nValue < m_nMin || nValue > m_nMax) return;
+    const RECT before = FilledRect(m_rcItem, m_nMin, m_nMax, m_nValue, m_bHorizontal);
     m_nValue = nValue;
-    Invalidate();
+    const RECT after = FilledRect(m_rcItem, m_nMin, m_nMax, m_nValue, m_bHorizontal);
+    if (!::EqualRect(&before, &after)) Invalidate();
 }
 
 LPCTSTR CProgressUI::GetForeImage() const { return m_sForeImage; }

@@ -139,7 +139,9 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR name, HBITMAP hBitmap, int i
     } else {
         store(m_impl->images);
     }
-    Invalidate();
+    // An image decoded on first use while painting is drawn by that paint already; invalidating
+    // would only paint the whole window a second time.
+    if (!m_impl->inPaint) Invalidate();
     return info;
 }
 

@@ -139,6 +139,10 @@ struct SkinFolder {
         folder = TempFolder();
         WriteBytes(folder + L"test.xml", Utf8(kSkin));
         WriteBytes(folder + L"broken.xml", "<Window><VerticalLayout>");
+        WriteBytes(folder + L"progress.xml",
+                   "<Window size=\"200,40\"><VerticalLayout bkcolor=\"#FF00FF00\">"
+                   "<Progress name=\"bar\" float=\"true\" pos=\"0,10,100,30\" max=\"10000\" foreimage=\"red.bmp\"/>"
+                   "</VerticalLayout></Window>");
         WriteBytes(folder + L"red.bmp", SolidBmp(4, 4, 0xFF0000));
         WriteBytes(folder + L"shadow.xml", "<Window size=\"100,80\" showshadow=\"true\" shadowimage=\"red.bmp\" shadowcorner=\"1,1,1,1\" shadowsize=\"5\"><Control/></Window>");
         CPaintManagerUI::ClearResourceZip();
@@ -341,6 +345,39 @@ TEST_CASE("painting with and without the back buffer shows the same picture") {
         CHECK(at(15, 65) == RGB(0xFF, 0, 0));   // red.bmp
         DestroyWindow(hwnd);
     }
+}
+
+TEST_CASE("a progress value invalidates the bar only when the fill moves by a pixel") {
+    SkinFolder skin;
+    TestWindow w(L"progress.xml");
+    HWND hwnd = w.Create(nullptr, L"test", WS_POPUP | WS_VISIBLE, 0, 40, 40, 200, 40);
+    REQUIRE(hwnd != nullptr);
+    auto* bar = static_cast<CProgressUI*>(w.GetPaintManager().FindControl(L"bar")->GetInterface(L"Progress"));
+    REQUIRE(bar != nullptr);
+    UpdateWindow(hwnd);
+    auto invalid = [&] {
+        RECT r{};
+        return GetUpdateRect(hwnd, &r, FALSE) != FALSE;
+    };
+    // 100 pixels for 10,000 values: a pixel per 100 values.
+    struct Case {
+        int value;
+        bool repaints;
+    } cases[] = {{1, false}, {99, false}, {100, true}, {150, false}, {10000, true}, {0, true}};
+    for (const Case& c : cases) {
+        CAPTURE(c.value);
+        bar->SetValue(c.value);
+        CHECK(bar->GetValue() == c.value);
+        CHECK(invalid() == c.repaints);
+        UpdateWindow(hwnd);
+    }
+    // What shows is the value at the time of painting, whichever values came between.
+    bar->SetValue(5049);
+    UpdateWindow(hwnd);
+    uilib::WindowDC dc(hwnd);
+    CHECK((GetPixel(dc.Get(), 49, 20) & 0xFFFFFF) == RGB(0xFF, 0, 0));
+    CHECK((GetPixel(dc.Get(), 51, 20) & 0xFFFFFF) == RGB(0, 0xFF, 0));
+    DestroyWindow(hwnd);
 }
 
 TEST_CASE("maximising swaps the maximise and restore buttons") {
