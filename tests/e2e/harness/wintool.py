@@ -65,8 +65,13 @@ class Window:
 
 class WintoolMixin:
     def wintool(self, *args, timeout=20):
-        """Runs wintool.exe to its end; returns (exit code, stdout text)."""
-        return self.run_exe("wintool.exe", [str(a) for a in args], timeout=timeout)
+        """Runs wintool.exe to its end; returns (exit code, stdout text). wintool prints a line
+        whatever it does, so a failure without a word is a start that went wrong under load (seen
+        once in a long run): it is tried once more."""
+        code, out = self.run_exe("wintool.exe", [str(a) for a in args], timeout=timeout)
+        if code != 0 and not out.strip():
+            code, out = self.run_exe("wintool.exe", [str(a) for a in args], timeout=timeout)
+        return code, out
 
     def _windows(self, *args):
         code, out = self.wintool(*args)

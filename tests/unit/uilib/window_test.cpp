@@ -436,6 +436,10 @@ TEST_CASE("keys go to the focused control; hovering shows the tooltip") {
     CHECK(std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) { return e.Type == UIEVENT_KILLFOCUS; }));
     CHECK(std::find(w.notes.begin(), w.notes.end(), L"killfocus:rec") != w.notes.end());
 
+    // The pointer really over the button, away from where other test programs put their windows:
+    // hover tracking ends at once with a WM_MOUSELEAVE when the pointer is elsewhere.
+    SetWindowPos(hwnd, HWND_TOPMOST, 1400, 700, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SetCursorPos(1400 + 20, 700 + 20);
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
     PostMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(20, 20));
     CHECK(PumpUntil([&] {
