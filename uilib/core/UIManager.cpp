@@ -238,24 +238,28 @@ void CPaintManagerUI::RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pCont
 
 // ---- painting requests ----
 
-void CPaintManagerUI::Invalidate() {
-    if (m_impl->hwnd && ::IsWindow(m_impl->hwnd)) ::InvalidateRect(m_impl->hwnd, nullptr, FALSE);
+namespace {
+
+// A hidden window is painted whole when it shows, so it needs no invalidation; each one is a
+// round trip to the window server, which made filling a hidden list of many rows slow.
+void InvalidateIfShown(HWND hwnd, const RECT* rc) {
+    if (hwnd && ::IsWindowVisible(hwnd)) ::InvalidateRect(hwnd, rc, FALSE);
 }
 
-// A hidden window is painted whole when it shows, so its pieces need no invalidation; each one
-// is a round trip to the window server, which made filling a hidden list of many rows slow.
+}  // namespace
+
+void CPaintManagerUI::Invalidate() { InvalidateIfShown(m_impl->hwnd, nullptr); }
+
 void CPaintManagerUI::Invalidate(const RECT& rcItem) {
     if (rcItem.right <= rcItem.left || rcItem.bottom <= rcItem.top) return;
-    if (m_impl->hwnd && ::IsWindowVisible(m_impl->hwnd)) ::InvalidateRect(m_impl->hwnd, &rcItem, FALSE);
+    InvalidateIfShown(m_impl->hwnd, &rcItem);
 }
 
 void CPaintManagerUI::NeedUpdate() {
     m_impl->layoutNeeded = true;
     // One pixel is enough to get a WM_PAINT; the layout pass then invalidates what moved.
-    if (m_impl->hwnd && ::IsWindowVisible(m_impl->hwnd)) {
-        RECT pixel = {0, 0, 1, 1};
-        ::InvalidateRect(m_impl->hwnd, &pixel, FALSE);
-    }
+    const RECT pixel = {0, 0, 1, 1};
+    InvalidateIfShown(m_impl->hwnd, &pixel);
 }
 
 bool CPaintManagerUI::IsUpdateNeeded() const { return m_impl->layoutNeeded; }
