@@ -1,28 +1,36 @@
-// Parsing of the skin's attribute values: colours (#AARRGGBB, #RRGGBB, 0x…, decimal),
-// booleans, integers, "l,t,r,b" rectangles and "cx,cy" sizes, and attribute lists
-// (name="value" pairs with &quot; escapes). Pure: bad input gives false, never a crash.
+// The skin's attribute values in the system's types (colours as DWORD, RECT, SIZE), over the
+// pure parsers of uilib/text/ValueText.h.
 #pragma once
 
 #include <windows.h>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+
+#include "uilib/text/ValueText.h"
 
 namespace uilib {
 
-// #RRGGBB gets alpha FF; #AARRGGBB and 0xAARRGGBB as written; plain decimal as is.
-bool ParseColor(std::wstring_view text, DWORD& color);
-DWORD ParseColorOr(std::wstring_view text, DWORD fallback);
-// "true"/"false" (any case), "1"/"0".
-bool ParseBool(std::wstring_view text, bool fallback = false);
-bool ParseInt(std::wstring_view text, int& value);
-int ParseIntOr(std::wstring_view text, int fallback);
-// Up to four comma-separated integers; missing trailing ones are 0. False when the first
-// is not a number.
-bool ParseRect(std::wstring_view text, RECT& rc);
-bool ParseSize(std::wstring_view text, SIZE& sz);
-// name="value" name2='value' … ; &quot; &apos; &lt; &gt; &amp; in values are decoded.
-std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text);
+inline bool ParseColor(std::wstring_view text, DWORD& color) {
+    uint32_t value = 0;
+    if (!ParseColorValue(text, value)) return false;
+    color = value;
+    return true;
+}
+
+inline DWORD ParseColorOr(std::wstring_view text, DWORD fallback) {
+    return ParseColorValueOr(text, static_cast<uint32_t>(fallback));
+}
+
+inline bool ParseRect(std::wstring_view text, RECT& rc) {
+    int v[4] = {0, 0, 0, 0};
+    if (!ParseIntList(text, v)) return false;
+    rc = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+inline bool ParseSize(std::wstring_view text, SIZE& sz) {
+    int v[4] = {0, 0, 0, 0};
+    if (!ParseIntList(text, v)) return false;
+    sz = {v[0], v[1]};
+    return true;
+}
 
 }  // namespace uilib

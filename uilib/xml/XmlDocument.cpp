@@ -1,7 +1,7 @@
 // XML parsing: byte decoding, then a recursive descent over the UTF-16 text with a depth limit.
 #include "uilib/xml/XmlDocument.h"
 
-#include <windows.h>
+#include "uilib/text/TextCodec.h"
 
 #include <new>
 
@@ -25,14 +25,10 @@ bool DecodeText(const unsigned char* p, size_t n, std::wstring& out, std::wstrin
         error = L"document too large";
         return false;
     }
-    const char* s = reinterpret_cast<const char*>(p);
-    int len = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s, static_cast<int>(n), nullptr, 0);
-    if (len <= 0) {
+    if (!uilib::DecodeUtf8Strict(p, n, out)) {
         error = L"invalid UTF-8";
         return false;
     }
-    out.resize(static_cast<size_t>(len));
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s, static_cast<int>(n), out.data(), len);
     return true;
 }
 

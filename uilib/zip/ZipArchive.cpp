@@ -1,9 +1,8 @@
 // Zip reading: end record search, central directory parsing, member extraction with CRC checks.
 #include "uilib/zip/ZipArchive.h"
 
-#include "uilib/core/Handles.h"
+#include "uilib/text/TextCodec.h"
 
-#include <windows.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -22,8 +21,6 @@ constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
-// Archives bigger than this are not skins; reading them whole would only waste memory.
-constexpr ULONGLONG kMaxFileSize = 1024ull * 1024 * 1024;
 
 uint16_t Read16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -32,23 +29,13 @@ uint32_t Read32(const unsigned char* p) {
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-std::wstring DecodeName(const unsigned char* p, size_t n, bool utf8) {
-    if (n == 0) return {};
-    UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
-    int len = MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(p), static_cast<int>(n), nullptr, 0);
-    if (len <= 0) return {};
-    std::wstring name(static_cast<size_t>(len), L'\0');
-    MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(p), static_cast<int>(n), name.data(), len);
-    return name;
-}
-
 // The lookup key: lower case, one kind of separator, no leading separators.
 std::wstring NameKey(std::wstring_view name) {
     std::wstring key(name);
     std::replace(key.begin(), key.end(), L'\\', L'/');
     size_t start = key.find_first_not_of(L'/');
     key.erase(0, start == std::wstring::npos ? key.size() : start);
-    if (!key.empty()) CharLowerBuffW(key.data(), static_cast<DWORD>(key.size()));
+    uilib::SystemLowerCase(key);
     return key;
 }
 
@@ -82,24 +69,6 @@ bool CZipArchive::OpenMemory(const void* data, size_t size) {
     if (ParseCentralDirectory()) return true;
     Clear();
     return false;
-}
-
-bool CZipArchive::OpenFile(const std::wstring& path) {
-    Clear();
-    uilib::KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.Get(), &size)) return false;
-    if (size.QuadPart <= 0 || static_cast<ULONGLONG>(size.QuadPart) > kMaxFileSize) return false;
-    std::vector<unsigned char> data(static_cast<size_t>(size.QuadPart));
-    size_t done = 0;
-    while (done < data.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), data.data() + done, chunk, &got, nullptr) || got == 0) return false;
-        done += got;
-    }
-    return OpenMemory(data.data(), data.size());
 }
 
 bool CZipArchive::ParseCentralDirectory() {
@@ -138,7 +107,7 @@ bool CZipArchive::ParseCentralDirectory() {
         e.compressedSize = Read32(h + 20);
         e.size = Read32(h + 24);
         e.localOffset = Read32(h + 42);
-        e.name = DecodeName(h + kCentralHeaderSize, nameLen, (e.flags & kFlagUtf8) != 0);
+        e.name = uilib::SystemDecode(h + kCentralHeaderSize, nameLen, (e.flags & kFlagUtf8) != 0);
         pos = next;
         if (e.name.empty() || e.name.back() == L'/' || e.name.back() == L'\\') continue;
         std::wstring key = NameKey(e.name);

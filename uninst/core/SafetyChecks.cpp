@@ -1,8 +1,8 @@
 // The refusals that keep the uninstaller from removing anything but an installation folder.
+// Pure; the system's folders are gathered in SystemFolders.cpp.
 #include "SafetyChecks.h"
 
-#include <windows.h>
-#include <shlobj.h>
+#include <cwctype>
 
 #include "UninstPaths.h"
 
@@ -67,47 +67,6 @@ std::wstring RefusalMessage(Refusal refusal) {
     case Refusal::None: break;
     }
     return std::wstring();
-}
-
-static void AddFolder(std::vector<std::wstring>& out, const wchar_t* path) {
-    if (path && *path) out.emplace_back(path);
-}
-
-static void AddSpecialFolders(std::vector<std::wstring>& out) {
-    static const int kFolders[] = {
-        CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
-        CSIDL_PROGRAM_FILES_COMMON, CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_PROFILE,
-        CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO,
-        CSIDL_APPDATA, CSIDL_LOCAL_APPDATA, CSIDL_PROGRAMS, CSIDL_STARTMENU, CSIDL_STARTUP,
-        CSIDL_FAVORITES, CSIDL_TEMPLATES, CSIDL_FONTS, CSIDL_COMMON_APPDATA,
-        CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_DOCUMENTS, CSIDL_COMMON_PROGRAMS,
-        CSIDL_COMMON_STARTMENU,
-    };
-    for (int id : kFolders) {
-        wchar_t path[MAX_PATH] = {};
-        if (SUCCEEDED(SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) AddFolder(out, path);
-    }
-}
-
-static void AddDownloads(std::vector<std::wstring>& out) {
-    PWSTR path = nullptr;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path))) AddFolder(out, path);
-    CoTaskMemFree(path);
-}
-
-std::vector<std::wstring> SystemProtectedFolders() {
-    std::vector<std::wstring> out;
-    wchar_t path[MAX_PATH + 1] = {};
-    if (GetWindowsDirectoryW(path, MAX_PATH)) AddFolder(out, path);
-    if (GetSystemDirectoryW(path, MAX_PATH)) AddFolder(out, path);
-    if (GetTempPathW(MAX_PATH + 1, path)) AddFolder(out, path);
-    AddSpecialFolders(out);
-    AddDownloads(out);
-    // The folder of all profiles: the parent of this user's profile.
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, path))) {
-        AddFolder(out, RemoveLastPathElement(path).c_str());
-    }
-    return out;
 }
 
 }  // namespace uninst

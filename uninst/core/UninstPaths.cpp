@@ -1,8 +1,6 @@
 // Path arithmetic of the two-stage start.
 #include "UninstPaths.h"
 
-#include <windows.h>
-
 namespace uninst {
 
 bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -49,11 +47,6 @@ std::wstring WithTrailingSeparator(const std::wstring& path) {
 
 std::wstring InstallPathFromArgument(const std::wstring& argument) {
     return WithTrailingSeparator(RemoveLastPathElement(argument));
-}
-
-bool SamePathText(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace uninst

@@ -1,5 +1,5 @@
-// Attribute value parsing for skins; every function tolerates any input.
-#include "uilib/core/ValueParse.h"
+// Attribute value parsing for skins; every function tolerates any input. Pure.
+#include "uilib/text/ValueText.h"
 
 #include <cwctype>
 
@@ -12,6 +12,15 @@ std::wstring_view Trim(std::wstring_view s) {
     return s;
 }
 
+bool EqualsAsciiNoCase(std::wstring_view s, std::wstring_view lowerAscii) {
+    if (s.size() != lowerAscii.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const wchar_t c = s[i] >= L'A' && s[i] <= L'Z' ? s[i] - L'A' + L'a' : s[i];
+        if (c != lowerAscii[i]) return false;
+    }
+    return true;
+}
+
 int HexDigit(wchar_t c) {
     if (c >= L'0' && c <= L'9') return c - L'0';
     if (c >= L'a' && c <= L'f') return c - L'a' + 10;
@@ -19,13 +28,13 @@ int HexDigit(wchar_t c) {
     return -1;
 }
 
-bool ParseHex(std::wstring_view s, DWORD& value) {
+bool ParseHex(std::wstring_view s, uint32_t& value) {
     if (s.empty() || s.size() > 8) return false;
-    DWORD v = 0;
+    uint32_t v = 0;
     for (wchar_t c : s) {
         int d = HexDigit(c);
         if (d < 0) return false;
-        v = (v << 4) | DWORD(d);
+        v = (v << 4) | uint32_t(d);
     }
     value = v;
     return true;
@@ -74,12 +83,12 @@ std::wstring DecodeEntities(std::wstring_view s) {
 
 }  // namespace
 
-bool ParseColor(std::wstring_view text, DWORD& color) {
+bool ParseColorValue(std::wstring_view text, uint32_t& color) {
     std::wstring_view s = Trim(text);
     if (s.empty()) return false;
     if (s.front() == L'#') {
         s.remove_prefix(1);
-        DWORD v = 0;
+        uint32_t v = 0;
         if (s.size() != 6 && s.size() != 8) return false;
         if (!ParseHex(s, v)) return false;
         color = s.size() == 6 ? (0xFF000000u | v) : v;
@@ -89,19 +98,19 @@ bool ParseColor(std::wstring_view text, DWORD& color) {
     int v = 0;
     std::wstring_view rest = s;
     if (!TakeInt(rest, v) || !Trim(rest).empty()) return false;
-    color = DWORD(v);
+    color = uint32_t(v);
     return true;
 }
 
-DWORD ParseColorOr(std::wstring_view text, DWORD fallback) {
-    DWORD c = 0;
-    return ParseColor(text, c) ? c : fallback;
+uint32_t ParseColorValueOr(std::wstring_view text, uint32_t fallback) {
+    uint32_t c = 0;
+    return ParseColorValue(text, c) ? c : fallback;
 }
 
 bool ParseBool(std::wstring_view text, bool fallback) {
     std::wstring_view s = Trim(text);
-    if (s.size() == 4 && _wcsnicmp(s.data(), L"true", 4) == 0) return true;
-    if (s.size() == 5 && _wcsnicmp(s.data(), L"false", 5) == 0) return false;
+    if (EqualsAsciiNoCase(s, L"true")) return true;
+    if (EqualsAsciiNoCase(s, L"false")) return false;
     if (s == L"1") return true;
     if (s == L"0") return false;
     return fallback;
@@ -120,11 +129,11 @@ int ParseIntOr(std::wstring_view text, int fallback) {
     return ParseInt(text, v) ? v : fallback;
 }
 
-bool ParseRect(std::wstring_view text, RECT& rc) {
+bool ParseIntList(std::wstring_view text, int (&values)[4]) {
     std::wstring_view s = text;
-    int values[4] = {0, 0, 0, 0};
+    int parsed[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        if (!TakeInt(s, values[i])) {
+        if (!TakeInt(s, parsed[i])) {
             if (i == 0) return false;
             break;
         }
@@ -133,14 +142,7 @@ bool ParseRect(std::wstring_view text, RECT& rc) {
         if (s.front() != L',') break;
         s.remove_prefix(1);
     }
-    rc = {values[0], values[1], values[2], values[3]};
-    return true;
-}
-
-bool ParseSize(std::wstring_view text, SIZE& sz) {
-    RECT rc;
-    if (!ParseRect(text, rc)) return false;
-    sz = {rc.left, rc.top};
+    for (int i = 0; i < 4; ++i) values[i] = parsed[i];
     return true;
 }
 
