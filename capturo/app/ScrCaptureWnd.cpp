@@ -16,6 +16,7 @@
 #include "capturo/app/WindowDetection.h"
 #include "capturo/ocr/LoadGif.h"
 #include "capturo/ocr/RecognitionJob.h"
+#include "uilib/core/Platform.h"
 
 namespace {
 
@@ -68,8 +69,10 @@ void CScrCaptureWnd::InitWindow() {
         return;
     }
     // Wine buffers the window in its own surface: a back buffer would be a second full-screen
-    // copy of every frame, in memory and in time.
-    m_pm.SetBackBuffered(false);
+    // copy of every frame, in memory and in time. Windows paints straight to the screen and
+    // needs the back buffer against flicker.
+    if (uilib::IsWine())
+        m_pm.SetBackBuffered(false);
     CoverScreen();
     RegisterSessionImages(nullptr);
     magnifier->SetPos(screenRect);
@@ -188,7 +191,8 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         TraceStep("drawn");
         // Wine shows a window's drawing when its thread next waits: a wait that returns at once
         // presents this frame before the messages queued behind it are handled.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        if (uilib::IsWine())
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         TraceStep("painted");
         return 0;
     case kMsgDetectionResult:
@@ -387,7 +391,8 @@ void CScrCaptureWnd::EndSession() {
     TraceStep("end");
     if (resultWindow)
         resultWindow->HideForNextSession();
-    ReleaseWindowSurface();
+    if (uilib::IsWine())
+        ReleaseWindowSurface();
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, 0);
     // Still topmost at the next hot key, the window would not be raised again above windows
     // opened meanwhile (Wine keeps the X stacking as it is); off the band it costs nothing now.
@@ -399,6 +404,7 @@ void CScrCaptureWnd::EndSession() {
 
 // Wine keeps a window's last surface (a screen-sized buffer) while the window has no area; a
 // pixel-sized step on the way down replaces it with a small one, released once no DC holds it.
+// Windows drops the surface with the area, so it takes no such step.
 // The DCs that a paint holds at once (its own and the magnifier's pixel read), and one to
 // spare, are taken again so that none keeps the old surface.
 void CScrCaptureWnd::ReleaseWindowSurface() {
