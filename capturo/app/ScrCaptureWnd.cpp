@@ -14,8 +14,7 @@
 #include "capturo/app/PartialPaint.h"
 #include "capturo/app/SessionTrace.h"
 #include "capturo/app/WindowDetection.h"
-#include "capturo/ocr/LoadGif.h"
-#include "capturo/ocr/RecognitionJob.h"
+#include "capturo/ocr/UiThreadTask.h"
 #include "uilib/core/Platform.h"
 
 namespace {
@@ -80,7 +79,7 @@ void CScrCaptureWnd::InitWindow() {
         c->SetVisible(false);
     colorSwatch->SetBkImage(L"14.png");
     annotation.SetUpTextBox();
-    CreateHelperWindows();
+    recognition_.CreateWindows();
     LoadStyles(StylesFilePath(), annotation.styles);
     if (residentFlag && !RegisterHotKey(m_hWnd, kHotKeyNextSession, MOD_CONTROL | MOD_ALT, 'A'))
         residentFlag = false;
@@ -153,13 +152,6 @@ void CScrCaptureWnd::RegisterSessionImages(const wchar_t* lastMask) {
     desktopImage->SetBkImage(desktopImageName);
     desktopMask->SetBkImage(maskImageName);
     shownSelection = RECT{};  // no hole: the next selection change repaints all of its own
-}
-
-void CScrCaptureWnd::CreateHelperWindows() {
-    resultWindow = CreateResultWindow(m_hWnd);
-    loadingWindow = new CLoadGif();
-    if (loadingWindow->Create(nullptr, L"", 0x96C80000, WS_EX_WINDOWEDGE))
-        loadingWindow->ShowWindow(false, true);
 }
 
 void CScrCaptureWnd::SaveSettings() {
@@ -244,7 +236,7 @@ LRESULT CScrCaptureWnd::OnHotKey(WPARAM id) {
         waiting = false;
         return 0;
     }
-    if (id == kHotKeyNextSession && resultWindow && resultWindow->ResultsShown()) {
+    if (id == kHotKeyNextSession && recognition_.ResultsShown()) {
         wchar_t path[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, path, MAX_PATH);
         ShellExecuteW(nullptr, nullptr, path, nullptr, nullptr, SW_SHOW);
@@ -373,6 +365,16 @@ tagPaintScene CScrCaptureWnd::PaintScene() const {
     return annotation.PaintScene();
 }
 
+// ---- the recognition job's view of the selection ----
+
+void CScrCaptureWnd::DimWholeScreen() {
+    SetSelectionInsets(SelectionInsets{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), 0, 0});
+    // Moved to the screen's corner, the frame's handles would still show there.
+    selectionFrame->SetVisible(false);
+}
+
+void CScrCaptureWnd::StoreSelection(const RECT& selection) { insets = InsetsFromRect(screenRect, selection); }
+
 bool CScrCaptureWnd::DrawPaintItems(HDC dc) {
     if (!annotation.items.empty() || annotation.currentItem)
         ::DrawPaintItems(dc, PaintScene());
@@ -389,8 +391,7 @@ void CScrCaptureWnd::EndSession() {
     }
     waiting = true;
     TraceStep("end");
-    if (resultWindow)
-        resultWindow->HideForNextSession();
+    recognition_.HideResults();
     if (uilib::IsWine())
         ReleaseWindowSurface();
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, 0);
@@ -416,25 +417,11 @@ void CScrCaptureWnd::ReleaseWindowSurface() {
 
 void CScrCaptureWnd::OnFinalMessage(HWND hWnd) {
     annotation.ClearItems();
-    results.clear();
     UnregisterHotKey(hWnd, kHotKeyNextSession);
     UnregisterHotKey(hWnd, kHotKeyQuit);
-    DestroyHelperWindows();
+    recognition_.DestroyWindows();
     insetsMutex.Reset();
     WindowImplBase::OnFinalMessage(hWnd);
     instance = nullptr;
     delete this;
-}
-
-void CScrCaptureWnd::DestroyHelperWindows() {
-    if (resultWindow) {
-        resultWindow->Destroy();
-        resultWindow = nullptr;
-    }
-    if (loadingWindow) {
-        if (IsWindow(loadingWindow->GetHWND()))
-            DestroyWindow(loadingWindow->GetHWND());
-        delete loadingWindow;
-        loadingWindow = nullptr;
-    }
 }

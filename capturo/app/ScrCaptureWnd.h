@@ -17,13 +17,15 @@
 #include "capturo/app/CanvasUI.h"
 #include "capturo/app/MagnifierLayout.h"
 #include "capturo/app/SelectionGeometry.h"
-#include "capturo/ocr/ResultWindow.h"
+#include "capturo/ocr/RecognitionJob.h"
 #include "uilib/UILib.h"
 
-class CLoadGif;
 struct tagPaintScene;
 
-class CScrCaptureWnd : public WindowImplBase, public ISelectionHost, public IAnnotationHost {
+class CScrCaptureWnd : public WindowImplBase,
+                       public ISelectionHost,
+                       public IAnnotationHost,
+                       public IRecognitionHost {
 public:
     // The instance of the process, made on first use; OnFinalMessage deletes it.
     static CScrCaptureWnd* GetInstance();
@@ -32,7 +34,7 @@ public:
     bool IsResident() const { return residentFlag; }
 
     // ---- the session ----
-    void EndSession();
+    void EndSession() override;
     void ResetSelection(bool keepFixed) override;
 
     // ---- selection (ISelectionHost) ----
@@ -63,13 +65,15 @@ public:
     CControlUI* FindControl(const wchar_t* name) const override { return WindowImplBase::FindControl(name); }
     bool CursorIsCross() const override;
     void Invalidate(const RECT* area, bool erase, bool updateNow) override;
-    // A "datatext" click: starts a recognition job on a worker unless one runs (capturo/ocr).
-    void StartRecognition() override;
-    // The job's steps; RunRecognitionJob and DrawBlockFrames run on its worker, ShowResults on
-    // the UI thread.
-    DWORD RunRecognitionJob();
-    void DrawBlockFrames();
-    void ShowResults();
+    // A "datatext" click: starts a recognition job on a worker unless one runs.
+    void StartRecognition() override { recognition_.Start(); }
+
+    // ---- the recognition job (IRecognitionHost) ----
+    HWND Hwnd() const override { return m_hWnd; }
+    uilib::BitmapHandle ComposeSelection() override;
+    void DimWholeScreen() override;
+    void StoreSelection(const RECT& selection) override;
+    CPaintManagerUI& ImageTable() override { return m_pm; }
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"UIScrCaptureFrame"; }
@@ -96,7 +100,6 @@ private:
     void BuildContextMenu();
     void CoverScreen();
     void RegisterSessionImages(const wchar_t* lastMask);
-    void CreateHelperWindows();
 
     // Message handlers.
     LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -117,20 +120,16 @@ private:
     void StartNextSession();
     void SaveSettings();
     void RepaintMagnifier();
-    void DestroyHelperWindows();
-    void ShowLoadingWindow();
-    void RegisterRecognitionPicture();
     void ReleaseWindowSurface();
-    uilib::BitmapHandle ComposeSelection();
     tagPaintScene PaintScene() const;
 
     static CScrCaptureWnd* instance;
+    CRecognitionJob recognition_{*this};
 
 public:
     // Fields of the session, in the order the program's description gives them.
     tagItemsBounds itemsBounds{};
     std::atomic<bool> detectionBusy{false};
-    volatile bool recognitionRunning = false;
     volatile bool magnifierShown = true;
     CControlUI* toolbar = nullptr;
     CControlUI* penSizePanel = nullptr;
@@ -142,12 +141,6 @@ public:
     CDuiString desktopImageName = L"desktopimage";
     CDuiString maskImageName = L"desktopimagemask";
     int hotKeyCaptureCounter = 0;
-    IResultWindow* resultWindow = nullptr;
-    std::vector<tagScShape> results;  // the last job's blocks; block n is element n - 1
-    HBITMAP recognitionPicture = nullptr;
-    CDuiString pictureName;
-    int pictureCounter = 0;
-    CLoadGif* loadingWindow = nullptr;
     HMENU contextMenu = nullptr;
     CControlUI* desktopImage = nullptr;
     CControlUI* desktopMask = nullptr;
