@@ -5,7 +5,6 @@
 #include <cwchar>
 
 #include "capturo/app/MagnifierLayout.h"
-#include "capturo/app/ScrCaptureWnd.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ bool CMagnifierUI::DoPaint(HDC dc, const RECT& paint, CControlUI* stop) {
     CRenderClip::GenerateClip(dc, area, clip);
     if (!CControlUI::DoPaint(dc, paint, stop))
         return false;
-    return CScrCaptureWnd::GetInstance()->PaintOverlay(dc);
+    return painter_ ? painter_->PaintOverlay(dc) : true;
 }
 
 int SizeLabelDrawnWidth(const std::wstring& sizeText) {
