@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "capturo/annotate/Rendering.h"
 #include "capturo/app/MagnifierLayout.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr COLORREF kZoomFrameColour = 0x333333;
 
 uilib::FontHandle MakeLabelFont() {
     return uilib::FontHandle(CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS,
-                                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"微软雅黑"));
+                                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, kUiFaceName));
 }
 
 void WriteText(HDC dc, int x, int y, const std::wstring& text) {

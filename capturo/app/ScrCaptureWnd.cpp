@@ -3,6 +3,7 @@
 // Failing system calls are passed over; a missing skin control ends the message loop.
 #include "capturo/app/ScrCaptureWnd.h"
 
+#include "capturo/annotate/CommandMenu.h"
 #include "capturo/annotate/Commands.h"
 #include "capturo/annotate/ImageExport.h"
 #include "capturo/annotate/Rendering.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int kHotKeyNextSession = 1018;
 constexpr int kHotKeyQuit = 1019;
-constexpr WORD kCaptureCursorId = 103;
-
-// Separators follow the undo entry and the save entry.
-bool SeparatorFollows(UINT id) { return id == kCmdUndo || id == kCmdSave; }
 
 POINT PointFromLParam(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -64,7 +61,7 @@ CControlUI* CScrCaptureWnd::CreateControl(LPCTSTR pstrClass) {
 
 void CScrCaptureWnd::InitWindow() {
     TraceStep("init");
-    BuildContextMenu();
+    contextMenu_.Reset(CreateCaptureMenu());
     if (!BindParts()) {
         PostQuitMessage(0);
         return;
@@ -84,17 +81,6 @@ void CScrCaptureWnd::InitWindow() {
     if (resident_ && !RegisterHotKey(m_hWnd, kHotKeyNextSession, MOD_CONTROL | MOD_ALT, 'A'))
         resident_ = false;
     selection_.OpenMutex();
-}
-
-void CScrCaptureWnd::BuildContextMenu() {
-    contextMenu_.Reset(CreatePopupMenu());
-    if (!contextMenu_)
-        return;
-    for (const tagCommandInfo& command : kCommands) {
-        AppendMenuW(contextMenu_.Get(), MF_STRING, command.id, command.menuText);
-        if (SeparatorFollows(command.id))
-            AppendMenuW(contextMenu_.Get(), MF_SEPARATOR, 0, nullptr);
-    }
 }
 
 bool CScrCaptureWnd::BindParts() {
@@ -169,7 +155,7 @@ LRESULT CScrCaptureWnd::OnPaint(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CScrCaptureWnd::OnSetCursor(BOOL& bHandled) {
     if (!captureCursor_)
-        captureCursor_ = LoadCursorW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(kCaptureCursorId));
+        captureCursor_ = LoadCursorW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(CAPTURO_CURSOR_RESOURCE_ID));
     bHandled = TRUE;
     if (!selection_.IsFixed()) {
         SetCursor(captureCursor_);

@@ -20,6 +20,7 @@
 #include "capturo/app/SessionImages.h"
 #include "capturo/app/WindowDetection.h"
 #include "capturo/ocr/RecognitionJob.h"
+#include "capturo/skin/Resources.h"
 #include "uilib/UILib.h"
 
 class CScrCaptureWnd : public WindowImplBase,
@@ -73,7 +74,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"UIScrCaptureFrame"; }
-    UINT GetClassStyle() const override { return CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS; }
+    UINT GetClassStyle() const override { return UI_CLASSSTYLE_DIALOG; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
@@ -82,7 +83,7 @@ protected:
     CDuiString GetSkinFolder() override { return L""; }
     CDuiString GetSkinFile() override { return L"ScrCapture.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
-    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
+    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(CAPTURO_SKIN_RESOURCE_ID); }
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
     // WM_COMMAND: ids 200..211 give 0 with handled left true; others clear it.
     virtual LRESULT OnCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -92,7 +93,6 @@ private:
     ~CScrCaptureWnd() override;
 
     // Initialisation and the start of a session.
-    void BuildContextMenu();
     bool BindParts();
     void CoverScreen();
     void RegisterSessionImages(const wchar_t* lastMask);
