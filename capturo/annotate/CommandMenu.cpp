@@ -5,12 +5,10 @@
 
 HMENU CreateCaptureMenu() {
     HMENU menu = ::CreatePopupMenu();
-    if (!menu)
-        return nullptr;
+    if (!menu) return nullptr;
     for (const tagCommandInfo& command : kCommands) {
         ::AppendMenuW(menu, MF_STRING, command.id, command.menuText);
-        if (command.separatorFollows)
-            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        if (command.separatorFollows) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     }
     return menu;
 }

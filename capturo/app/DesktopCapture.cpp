@@ -53,7 +53,7 @@ uilib::BitmapHandle CreateMaskBitmap(HWND window) {
     return bitmap;
 }
 
-std::wstring MaskAttributeText(const wchar_t* maskImageName, const SelectionInsets& in) {
+std::wstring MaskAttributeText(const wchar_t* maskImageName, const tagSelectionInsets& in) {
     wchar_t text[260] = {};
     std::swprintf(text, 260, L"file='%ls' scale9='%d,%d,%d,%d' hole='true'", maskImageName, in.left, in.top,
                   in.right, in.bottom);

@@ -8,7 +8,9 @@ bool CMagnifierOverlay::BindControl(CPaintManagerUI& manager) {
     return control_ != nullptr;
 }
 
-void CMagnifierOverlay::Cover(const RECT& screen) { control_->SetPos(screen); }
+void CMagnifierOverlay::Cover(const RECT& screen) {
+    control_->SetPos(screen);
+}
 
 RECT CMagnifierOverlay::PanelRect() const {
     POINT c{};
@@ -22,7 +24,7 @@ bool CMagnifierOverlay::SetShown(bool shown) {
     return changed;
 }
 
-bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const SelectionInsets& insets) {
+bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tagSelectionInsets& insets) {
     sizeText_ = SelectionSizeText(screen, insets);
     const POINT labelOrigin = SizeLabelOrigin(screen, insets);
     DrawSizeLabel(dc, sizeText_, labelOrigin);
@@ -49,13 +51,12 @@ bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const Sel
 
 // The panel and the label are all that the overlay draws, so only their old and new places
 // need painting.
-void CMagnifierOverlay::Invalidate(CPaintManagerUI& manager, const RECT& screen, const SelectionInsets& insets) {
-    if (!control_)
-        return;
+void CMagnifierOverlay::Invalidate(CPaintManagerUI& manager, const RECT& screen,
+                                   const tagSelectionInsets& insets) {
+    if (!control_) return;
     manager.Invalidate(lastPanelRect_);
     manager.Invalidate(lastLabelRect_);
-    if (shown_)
-        manager.Invalidate(PanelRect());
+    if (shown_) manager.Invalidate(PanelRect());
     const std::wstring text = SelectionSizeText(screen, insets);
     const POINT o = SizeLabelOrigin(screen, insets);
     manager.Invalidate(RECT{o.x, o.y, o.x + SizeLabelDrawnWidth(text), o.y + kSizeLabelHeight});

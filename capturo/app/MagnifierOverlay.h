@@ -13,7 +13,7 @@
 #include "uilib/UILib.h"
 
 class CMagnifierOverlay {
-public:
+  public:
     // Finds "magnifier"; false if it is missing.
     bool BindControl(CPaintManagerUI& manager);
     // The control covers the screen, so that it can paint anywhere.
@@ -21,20 +21,19 @@ public:
 
     // Paints the label, and the panel while shown, for the selection `insets` on `screen`; the
     // pixel under the cursor is read from `window`.
-    bool Paint(HDC dc, HWND window, const RECT& screen, const SelectionInsets& insets);
+    bool Paint(HDC dc, HWND window, const RECT& screen, const tagSelectionInsets& insets);
     // Invalidates the old and new places of the panel and the label.
-    void Invalidate(CPaintManagerUI& manager, const RECT& screen, const SelectionInsets& insets);
+    void Invalidate(CPaintManagerUI& manager, const RECT& screen, const tagSelectionInsets& insets);
 
-    bool IsShown() const { return shown_; }
     // True when the flag changed; the caller repaints.
     bool SetShown(bool shown);
     // The panel's place for the cursor where it is now.
     RECT PanelRect() const;
 
-private:
+  private:
     CControlUI* control_ = nullptr;
     bool shown_ = true;
-    MagnifierGeometry geometry_{};
+    tagMagnifierGeometry geometry_{};
     std::wstring colorText_;
     std::wstring sizeText_;
     std::wstring hintText_ = L"双击完成截图";

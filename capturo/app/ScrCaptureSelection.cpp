@@ -11,9 +11,9 @@ POINT PointFromLParam(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-}  // namespace
+} // namespace
 
-void CScrCaptureWnd::SetSelectionInsets(const SelectionInsets& next) {
+void CScrCaptureWnd::SetSelectionInsets(const tagSelectionInsets& next) {
     // What the screen shows: the stored insets may already be ahead of it (a drag stores first).
     const RECT before = selection_.ShownRect();
     SavedUpdateRegion pending(m_hWnd);
@@ -33,8 +33,7 @@ LRESULT CScrCaptureWnd::OnMouseMoveMessage(LPARAM lParam, BOOL& bHandled) {
         annotation_.OnMouseMove(PointFromLParam(lParam));
         return 0;
     }
-    if (GetKeyState(VK_LBUTTON) < 0)
-        return ContinueDrag(PointFromLParam(lParam), bHandled);
+    if (GetKeyState(VK_LBUTTON) < 0) return ContinueDrag(PointFromLParam(lParam), bHandled);
     if (detection_.TryBegin()) {
         TraceStep("detect");
         detection_.StartPass(m_hWnd);
@@ -57,18 +56,21 @@ LRESULT CScrCaptureWnd::OnLButtonDownMessage(LPARAM lParam, BOOL& bHandled) {
 // After fixing, the tools' release runs too: with no tool engaged it only brings the
 // toolbar out and ends the press.
 LRESULT CScrCaptureWnd::OnLButtonUpMessage(LPARAM lParam) {
-    if (!selection_.IsFixed())
-        FixRegion();
+    if (!selection_.IsFixed()) FixRegion();
     annotation_.OnLButtonUp(PointFromLParam(lParam));
     return 0;
 }
 
 LRESULT CScrCaptureWnd::ContinueDrag(POINT p, BOOL& bHandled) {
-    SelectionInsets next{};
+    tagSelectionInsets next{};
     switch (selection_.DragTo(p, next)) {
-    case CSelection::DragStep::NoPress: bHandled = TRUE; return 0;
-    case CSelection::DragStep::NoMove: return 0;
-    case CSelection::DragStep::Moved: break;
+    case CSelection::DragStep::NoPress:
+        bHandled = TRUE;
+        return 0;
+    case CSelection::DragStep::NoMove:
+        return 0;
+    case CSelection::DragStep::Moved:
+        break;
     }
     selection_.Store(next);
     selection_.ShowSelectionFrame();
@@ -92,7 +94,7 @@ LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
     // The worker enabled the window again; the focus can only be given on this thread.
     ::SetFocus(m_hWnd);
     if (found) {
-        const SelectionInsets next = InsetsFromRect(GetScreenRect(), rect);
+        const tagSelectionInsets next = InsetsFromRect(GetScreenRect(), rect);
         if (next != selection_.Insets()) {
             SetSelectionInsets(next);
             selection_.ShowDetectionFrame();
@@ -111,11 +113,12 @@ bool CScrCaptureWnd::PaintOverlay(HDC dc) {
 
 // Showing or hiding the panel repaints where it is or will be.
 void CScrCaptureWnd::SetMagnifierShown(bool shown) {
-    if (magnifier_.SetShown(shown))
-        RepaintMagnifier();
+    if (magnifier_.SetShown(shown)) RepaintMagnifier();
 }
 
-void CScrCaptureWnd::RepaintMagnifier() { magnifier_.Invalidate(m_pm, GetScreenRect(), selection_.Insets()); }
+void CScrCaptureWnd::RepaintMagnifier() {
+    magnifier_.Invalidate(m_pm, GetScreenRect(), selection_.Insets());
+}
 
 // ---- back to selecting ----
 

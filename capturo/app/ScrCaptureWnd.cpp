@@ -27,14 +27,12 @@ POINT PointFromLParam(LPARAM lParam) {
 std::atomic<bool> g_finished{false};
 std::atomic<CScrCaptureWnd*> g_instance{nullptr};
 
-}  // namespace
+} // namespace
 
 CScrCaptureWnd* CScrCaptureWnd::GetInstance() {
-    if (g_finished)
-        return nullptr;
+    if (g_finished) return nullptr;
     CScrCaptureWnd* current = g_instance;
-    if (current)
-        return current;
+    if (current) return current;
     auto* made = new CScrCaptureWnd();
     if (!g_instance.compare_exchange_strong(current, made)) {
         delete made;
@@ -45,15 +43,14 @@ CScrCaptureWnd* CScrCaptureWnd::GetInstance() {
 
 CScrCaptureWnd::CScrCaptureWnd() = default;
 
-CScrCaptureWnd::~CScrCaptureWnd() { annotation_.ClearItems(); }
+CScrCaptureWnd::~CScrCaptureWnd() {
+    annotation_.ClearItems();
+}
 
 CControlUI* CScrCaptureWnd::CreateControl(LPCTSTR pstrClass) {
-    if (std::wcscmp(pstrClass, L"Canvas") == 0)
-        return new CCanvasUI();
-    if (std::wcscmp(pstrClass, L"CanvasContainer") == 0)
-        return new CCanvasContainerUI(this);
-    if (std::wcscmp(pstrClass, L"Magnifier") == 0)
-        return new CMagnifierUI(this);
+    if (std::wcscmp(pstrClass, L"Canvas") == 0) return new CCanvasUI();
+    if (std::wcscmp(pstrClass, L"CanvasContainer") == 0) return new CCanvasContainerUI(this);
+    if (std::wcscmp(pstrClass, L"Magnifier") == 0) return new CMagnifierUI(this);
     return nullptr;
 }
 
@@ -69,8 +66,7 @@ void CScrCaptureWnd::InitWindow() {
     // Wine buffers the window in its own surface: a back buffer would be a second full-screen
     // copy of every frame, in memory and in time. Windows paints straight to the screen and
     // needs the back buffer against flicker.
-    if (uilib::IsWine())
-        m_pm.SetBackBuffered(false);
+    if (uilib::IsWine()) m_pm.SetBackBuffered(false);
     CoverScreen();
     RegisterSessionImages(nullptr);
     magnifier_.Cover(selection_.Screen());
@@ -104,7 +100,9 @@ void CScrCaptureWnd::RegisterSessionImages(const wchar_t* lastMask) {
     selection_.ForgetShown();
 }
 
-void CScrCaptureWnd::SaveSettings() { annotation_.SaveStylesTo(StylesFilePath()); }
+void CScrCaptureWnd::SaveSettings() {
+    annotation_.SaveStylesTo(StylesFilePath());
+}
 
 // ---- dispatch ----
 
@@ -112,20 +110,41 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     BOOL handled = FALSE;
     LRESULT result = 0;
     switch (uMsg) {
-    case WM_SETCURSOR: result = OnSetCursor(handled); break;
-    case WM_HOTKEY: OnHotKey(wParam); break;
-    case WM_KEYDOWN: OnKeyDownMessage(wParam); break;
-    case WM_KEYUP: OnKeyUpMessage(); break;
+    case WM_SETCURSOR:
+        result = OnSetCursor(handled);
+        break;
+    case WM_HOTKEY:
+        OnHotKey(wParam);
+        break;
+    case WM_KEYDOWN:
+        OnKeyDownMessage(wParam);
+        break;
+    case WM_KEYUP:
+        OnKeyUpMessage();
+        break;
     case WM_COMMAND:
         handled = TRUE;
         result = OnCommand(uMsg, wParam, lParam, handled);
         break;
-    case WM_MOUSEMOVE: result = OnMouseMoveMessage(lParam, handled); break;
-    case WM_LBUTTONDOWN: result = OnLButtonDownMessage(lParam, handled); break;
-    case WM_LBUTTONUP: OnLButtonUpMessage(lParam); break;
-    case WM_LBUTTONDBLCLK: handled = TRUE; result = OnLButtonDblClk(lParam); break;
-    case WM_RBUTTONUP: handled = TRUE; result = OnRButtonUp(lParam); break;
-    case WM_PAINT: return OnPaint(wParam, lParam);
+    case WM_MOUSEMOVE:
+        result = OnMouseMoveMessage(lParam, handled);
+        break;
+    case WM_LBUTTONDOWN:
+        result = OnLButtonDownMessage(lParam, handled);
+        break;
+    case WM_LBUTTONUP:
+        OnLButtonUpMessage(lParam);
+        break;
+    case WM_LBUTTONDBLCLK:
+        handled = TRUE;
+        result = OnLButtonDblClk(lParam);
+        break;
+    case WM_RBUTTONUP:
+        handled = TRUE;
+        result = OnRButtonUp(lParam);
+        break;
+    case WM_PAINT:
+        return OnPaint(wParam, lParam);
     case kMsgDetectionResult:
         handled = TRUE;
         result = OnDetectionResult(wParam, *reinterpret_cast<const RECT*>(lParam));
@@ -134,10 +153,10 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         handled = TRUE;
         result = RunSentTask(lParam);
         break;
-    default: break;
+    default:
+        break;
     }
-    if (handled)
-        return result;
+    if (handled) return result;
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
 
@@ -147,15 +166,15 @@ LRESULT CScrCaptureWnd::OnPaint(WPARAM wParam, LPARAM lParam) {
     TraceStep("drawn");
     // Wine shows a window's drawing when its thread next waits: a wait that returns at once
     // presents this frame before the messages queued behind it are handled.
-    if (uilib::IsWine())
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    if (uilib::IsWine()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     TraceStep("painted");
     return 0;
 }
 
 LRESULT CScrCaptureWnd::OnSetCursor(BOOL& bHandled) {
     if (!captureCursor_)
-        captureCursor_ = LoadCursorW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(CAPTURO_CURSOR_RESOURCE_ID));
+        captureCursor_ =
+            LoadCursorW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(CAPTURO_CURSOR_RESOURCE_ID));
     bHandled = TRUE;
     if (!selection_.IsFixed()) {
         SetCursor(captureCursor_);
@@ -217,8 +236,7 @@ LRESULT CScrCaptureWnd::OnKeyDownMessage(WPARAM key) {
 }
 
 LRESULT CScrCaptureWnd::OnKeyUpMessage() {
-    if (GetKeyState(VK_CONTROL) >= 0)
-        RepaintMagnifier();
+    if (GetKeyState(VK_CONTROL) >= 0) RepaintMagnifier();
     return 0;
 }
 
@@ -229,41 +247,46 @@ LRESULT CScrCaptureWnd::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
         return 0;
     }
     switch (id) {
-    case kCmdReselect: ResetSelection(false); break;
+    case kCmdReselect:
+        ResetSelection(false);
+        break;
     case kCmdCopyAndExit:
-        if (selection_.IsFixed())
-            CopySelectionToClipboard(m_hWnd, [this] { return ComposeSelection(); });
+        if (selection_.IsFixed()) CopySelectionToClipboard(m_hWnd, [this] { return ComposeSelection(); });
         EndSession();
         break;
     case kCmdSave:
-        if (SaveSelectionAs(m_hWnd, [this] { return ComposeSelection(); }))
-            EndSession();
+        if (SaveSelectionAs(m_hWnd, [this] { return ComposeSelection(); })) EndSession();
         break;
     case kCmdExit:
-    case kCmdResultClosed: EndSession(); break;
-    default: annotation_.OnCommand(id, contextMenu_.Get()); break;
+    case kCmdResultClosed:
+        EndSession();
+        break;
+    default:
+        annotation_.OnCommand(id, contextMenu_.Get());
+        break;
     }
     return 0;
 }
 
 void CScrCaptureWnd::OnClick(TNotifyUI& msg) {
-    if (!annotation_.OnClick(msg))
-        WindowImplBase::OnClick(msg);
+    if (!annotation_.OnClick(msg)) WindowImplBase::OnClick(msg);
 }
 
 void CScrCaptureWnd::Notify(TNotifyUI& msg) {
-    if (!annotation_.OnNotify(msg))
-        WindowImplBase::Notify(msg);
+    if (!annotation_.OnNotify(msg)) WindowImplBase::Notify(msg);
 }
 
-void CScrCaptureWnd::SendCommand(UINT id) { ::SendMessageW(m_hWnd, WM_COMMAND, id, 0); }
+void CScrCaptureWnd::SendCommand(UINT id) {
+    ::SendMessageW(m_hWnd, WM_COMMAND, id, 0);
+}
 
-bool CScrCaptureWnd::CursorIsCross() const { return GetCursor() == LoadCursorW(nullptr, IDC_CROSS); }
+bool CScrCaptureWnd::CursorIsCross() const {
+    return GetCursor() == LoadCursorW(nullptr, IDC_CROSS);
+}
 
 void CScrCaptureWnd::Invalidate(const RECT* area, bool erase, bool updateNow) {
     ::InvalidateRect(m_hWnd, area, erase ? TRUE : FALSE);
-    if (updateNow)
-        UpdateWindow(m_hWnd);
+    if (updateNow) UpdateWindow(m_hWnd);
 }
 
 LRESULT CScrCaptureWnd::OnLButtonDblClk(LPARAM lParam) {
@@ -272,8 +295,7 @@ LRESULT CScrCaptureWnd::OnLButtonDblClk(LPARAM lParam) {
     if (selection_.IsFixed() && !onTools)
         CopySelectionToClipboard(m_hWnd, [this] { return ComposeSelection(); });
     selection_.SetFixed(true);
-    if (!onTools)
-        EndSession();
+    if (!onTools) EndSession();
     return 0;
 }
 
@@ -295,14 +317,12 @@ LRESULT CScrCaptureWnd::OnRButtonUp(LPARAM lParam) {
 
 uilib::BitmapHandle CScrCaptureWnd::ComposeSelection() {
     const HBITMAP desktop = images_.Desktop(m_pm);
-    if (!desktop)
-        return {};
+    if (!desktop) return {};
     return ComposeSelectionBitmap(desktop, annotation_.PaintScene(), GetSelectionRect());
 }
 
 bool CScrCaptureWnd::DrawPaintItems(HDC dc) {
-    if (annotation_.HasItems())
-        ::DrawPaintItems(dc, annotation_.PaintScene());
+    if (annotation_.HasItems()) ::DrawPaintItems(dc, annotation_.PaintScene());
     return true;
 }
 
@@ -314,7 +334,8 @@ RECT CScrCaptureWnd::RecomputeItemsBounds() {
 // ---- the recognition job's view of the selection ----
 
 void CScrCaptureWnd::DimWholeScreen() {
-    SetSelectionInsets(SelectionInsets{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), 0, 0});
+    SetSelectionInsets(
+        tagSelectionInsets{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), 0, 0});
     // Moved to the screen's corner, the frame's handles would still show there.
     selection_.HideSelectionFrame();
 }
@@ -334,8 +355,7 @@ void CScrCaptureWnd::EndSession() {
     waiting_ = true;
     TraceStep("end");
     recognition_.HideResults();
-    if (uilib::IsWine())
-        ReleaseWindowSurface();
+    if (uilib::IsWine()) ReleaseWindowSurface();
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, 0);
     // Still topmost at the next hot key, the window would not be raised again above windows
     // opened meanwhile (Wine keeps the X stacking as it is); off the band it costs nothing now.

@@ -28,13 +28,12 @@ class CScrCaptureWnd : public WindowImplBase,
                        public IAnnotationHost,
                        public IRecognitionHost,
                        public IOverlayPainter {
-public:
+  public:
     // The instance of the process, made on first use; OnFinalMessage deletes it. After that it
-    // is nullptr: a late caller (a detection worker still running) never makes a second one.
+    // is nullptr, so that a late caller on any thread never makes a second window.
     static CScrCaptureWnd* GetInstance();
 
     void SetResident(bool resident) { resident_ = resident; }
-    bool IsResident() const { return resident_; }
 
     // ---- the session ----
     void EndSession() override;
@@ -42,10 +41,10 @@ public:
 
     // ---- the selection (ISelectionHost) ----
     RECT GetScreenRect() const override { return selection_.Screen(); }
-    SelectionInsets GetSelectionInsets() const override { return selection_.Insets(); }
+    tagSelectionInsets GetSelectionInsets() const override { return selection_.Insets(); }
     RECT GetSelectionRect() const override { return selection_.Rect(); }
     RECT GetCanvasRect() const override { return selection_.CanvasRect(); }
-    void SetSelectionInsets(const SelectionInsets& next) override;
+    void SetSelectionInsets(const tagSelectionInsets& next) override;
     bool IsToolActive() const override { return annotation_.IsToolActive(); }
     RECT RecomputeItemsBounds() override;
     void PlaceToolbar() override { annotation_.PlaceToolbar(); }
@@ -72,7 +71,7 @@ public:
     void StoreSelection(const RECT& selection) override;
     CPaintManagerUI& ImageTable() override { return m_pm; }
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"UIScrCaptureFrame"; }
     UINT GetClassStyle() const override { return UI_CLASSSTYLE_DIALOG; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
@@ -88,7 +87,7 @@ protected:
     // WM_COMMAND: ids 200..211 give 0 with handled left true; others clear it.
     virtual LRESULT OnCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
-private:
+  private:
     CScrCaptureWnd();
     ~CScrCaptureWnd() override;
 

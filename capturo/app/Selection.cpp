@@ -8,41 +8,48 @@ namespace {
 
 // Holds the named mutex for a scope; a missing mutex (creation failed) is passed over.
 class ScopedMutex {
-public:
+  public:
     explicit ScopedMutex(HANDLE mutex) : mutex_(mutex) {
-        if (mutex_)
-            WaitForSingleObject(mutex_, INFINITE);
+        if (mutex_) WaitForSingleObject(mutex_, INFINITE);
     }
     ~ScopedMutex() {
-        if (mutex_)
-            ReleaseMutex(mutex_);
+        if (mutex_) ReleaseMutex(mutex_);
     }
     ScopedMutex(const ScopedMutex&) = delete;
     ScopedMutex& operator=(const ScopedMutex&) = delete;
 
-private:
+  private:
     HANDLE mutex_;
 };
 
-}  // namespace
+} // namespace
 
 bool CSelection::BindControls(CPaintManagerUI& manager) {
     mask_ = manager.FindControl(L"desktopmask");
     detectionFrame_ = manager.FindControl(L"desktopmaskborder");
     CControlUI* frame = manager.FindControl(L"desktopcanvascontainer");
-    selectionFrame_ = frame ? static_cast<CCanvasContainerUI*>(frame->GetInterface(L"CanvasContainer")) : nullptr;
+    selectionFrame_ =
+        frame ? static_cast<CCanvasContainerUI*>(frame->GetInterface(L"CanvasContainer")) : nullptr;
     return mask_ && detectionFrame_ && selectionFrame_;
 }
 
-void CSelection::OpenMutex() { mutex_.Reset(CreateMutexW(nullptr, FALSE, L"SetClipPadding")); }
+void CSelection::OpenMutex() {
+    mutex_.Reset(CreateMutexW(nullptr, FALSE, L"SetClipPadding"));
+}
 
-void CSelection::CloseMutex() { mutex_.Reset(); }
+void CSelection::CloseMutex() {
+    mutex_.Reset();
+}
 
-RECT CSelection::Rect() const { return SelectionRectFromInsets(screen_, insets_); }
+RECT CSelection::Rect() const {
+    return SelectionRectFromInsets(screen_, insets_);
+}
 
-RECT CSelection::CanvasRect() const { return GrowRect(Rect(), selectionFrame_ ? selectionFrame_->GetInset().left : 0); }
+RECT CSelection::CanvasRect() const {
+    return GrowRect(Rect(), selectionFrame_ ? selectionFrame_->GetInset().left : 0);
+}
 
-void CSelection::Apply(const SelectionInsets& next, const wchar_t* maskImageName) {
+void CSelection::Apply(const tagSelectionInsets& next, const wchar_t* maskImageName) {
     ScopedMutex lock(mutex_.Get());
     maskAttributeText_.clear();
     insets_ = next;
@@ -59,16 +66,16 @@ void CSelection::BeginDrag(POINT pressed) {
     selectionFrame_->SetEnabled(false);
 }
 
-CSelection::DragStep CSelection::DragTo(POINT p, SelectionInsets& next) const {
-    if (dragStart_.x < 0 || dragStart_.y < 0)
-        return DragStep::NoPress;
-    if (p.x == dragStart_.x && p.y == dragStart_.y)
-        return DragStep::NoMove;
+CSelection::DragStep CSelection::DragTo(POINT p, tagSelectionInsets& next) const {
+    if (dragStart_.x < 0 || dragStart_.y < 0) return DragStep::NoPress;
+    if (p.x == dragStart_.x && p.y == dragStart_.y) return DragStep::NoMove;
     next = InsetsSpanning(screen_, p, dragStart_);
     return DragStep::Moved;
 }
 
-void CSelection::EndDrag() { dragStart_ = POINT{-1, -1}; }
+void CSelection::EndDrag() {
+    dragStart_ = POINT{-1, -1};
+}
 
 void CSelection::ShowDetectionFrame() {
     detectionFrame_->SetVisible(true);
@@ -81,6 +88,10 @@ void CSelection::ShowSelectionFrame() {
     selectionFrame_->SetEnabled(true);
 }
 
-void CSelection::HideSelectionFrame() { selectionFrame_->SetVisible(false); }
+void CSelection::HideSelectionFrame() {
+    selectionFrame_->SetVisible(false);
+}
 
-void CSelection::DisableSelectionFrame() { selectionFrame_->SetEnabled(false); }
+void CSelection::DisableSelectionFrame() {
+    selectionFrame_->SetEnabled(false);
+}

@@ -16,7 +16,7 @@
 class CCanvasContainerUI;
 
 class CSelection {
-public:
+  public:
     // Finds "desktopmask", "desktopmaskborder" and "desktopcanvascontainer"; false if one is missing.
     bool BindControls(CPaintManagerUI& manager);
     void OpenMutex();
@@ -24,7 +24,7 @@ public:
 
     void SetScreen(const RECT& screen) { screen_ = screen; }
     RECT Screen() const { return screen_; }
-    SelectionInsets Insets() const { return insets_; }
+    tagSelectionInsets Insets() const { return insets_; }
     // The selection in screen pixels, and grown by the selection frame's inset.
     RECT Rect() const;
     RECT CanvasRect() const;
@@ -33,9 +33,9 @@ public:
 
     // Stores the insets, cuts the hole of the mask registered as `maskImageName` there and moves
     // both frames, under the mutex. The caller repaints.
-    void Apply(const SelectionInsets& next, const wchar_t* maskImageName);
+    void Apply(const tagSelectionInsets& next, const wchar_t* maskImageName);
     // Stores the insets only: the mask and the frames stay where they are.
-    void Store(const SelectionInsets& next) { insets_ = next; }
+    void Store(const tagSelectionInsets& next) { insets_ = next; }
     // A new mask shows no hole yet: the next change repaints all of its own.
     void ForgetShown() { shown_ = RECT{}; }
 
@@ -48,7 +48,7 @@ public:
     // busy, and the moves that follow are compared with it in the same window coordinates.
     void BeginDrag(POINT pressed);
     // The insets spanned from the press to `p` in `next` when the step is Moved.
-    DragStep DragTo(POINT p, SelectionInsets& next) const;
+    DragStep DragTo(POINT p, tagSelectionInsets& next) const;
     // Forgets the press: moves no longer drag.
     void EndDrag();
 
@@ -58,13 +58,13 @@ public:
     void HideSelectionFrame();
     void DisableSelectionFrame();
 
-private:
+  private:
     CControlUI* mask_ = nullptr;
     CControlUI* detectionFrame_ = nullptr;
     CCanvasContainerUI* selectionFrame_ = nullptr;
     uilib::KernelHandle mutex_;
     RECT screen_{};
-    SelectionInsets insets_{};
+    tagSelectionInsets insets_{};
     RECT shown_{};
     POINT dragStart_{-1, -1};
     std::atomic<bool> fixed_{false};

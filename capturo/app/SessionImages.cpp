@@ -12,22 +12,20 @@ bool CSessionImages::BindControls(CPaintManagerUI& manager) {
     return desktopControl_ && maskControl_;
 }
 
-void CSessionImages::Register(CPaintManagerUI& table, HWND window, const RECT& screen, const wchar_t* lastMask) {
+void CSessionImages::Register(CPaintManagerUI& table, HWND window, const RECT& screen,
+                              const wchar_t* lastMask) {
     const int width = screen.right - screen.left;
     const int height = screen.bottom - screen.top;
     uilib::BitmapHandle desktop = CaptureDesktopBitmap();
     TraceStep("captured");
-    if (desktop)
-        table.AddImage(desktopName_, desktop.Release(), width, height, false, false);
+    if (desktop) table.AddImage(desktopName_, desktop.Release(), width, height, false, false);
     const TImageInfo* kept = lastMask ? table.GetImage(lastMask) : nullptr;
     if (kept && kept->nX == width && kept->nY == height) {
         table.RenameImage(lastMask, maskName_);
     } else {
-        if (lastMask)
-            table.RemoveImage(lastMask, false);
+        if (lastMask) table.RemoveImage(lastMask, false);
         uilib::BitmapHandle mask = CreateMaskBitmap(window);
-        if (mask)
-            table.AddImage(maskName_, mask.Release(), width, height, true, false);
+        if (mask) table.AddImage(maskName_, mask.Release(), width, height, true, false);
     }
     TraceStep("mask");
     desktopControl_->SetBkImage(desktopName_);

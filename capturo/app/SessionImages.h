@@ -9,7 +9,7 @@
 #include "uilib/UILib.h"
 
 class CSessionImages {
-public:
+  public:
     // Finds "desktopimage" and "desktopmask"; false if one is missing.
     bool BindControls(CPaintManagerUI& manager);
 
@@ -26,7 +26,7 @@ public:
     // The registered desktop bitmap; nullptr when the capture failed.
     HBITMAP Desktop(CPaintManagerUI& table) const;
 
-private:
+  private:
     CControlUI* desktopControl_ = nullptr;
     CControlUI* maskControl_ = nullptr;
     CDuiString desktopName_ = L"desktopimage";

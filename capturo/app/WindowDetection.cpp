@@ -5,15 +5,13 @@ HWND WindowRectFromCursor(RECT& rect) {
     POINT p{};
     GetCursorPos(&p);
     HWND w = ChildWindowFromPointEx(GetDesktopWindow(), p, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
-    if (!w)
-        return nullptr;
+    if (!w) return nullptr;
     for (;;) {
         POINT q{};
         GetCursorPos(&q);
         ScreenToClient(w, &q);
         HWND child = ChildWindowFromPointEx(w, q, CWP_SKIPINVISIBLE);
-        if (!child || child == w)
-            break;
+        if (!child || child == w) break;
         w = child;
     }
     GetWindowRect(w, &rect);

@@ -21,7 +21,7 @@ DWORD WINAPI DetectionPass(LPVOID captureWindow);
 
 // The detection-busy flag and the start of passes. UI thread; the flag is atomic.
 class CWindowDetection {
-public:
+  public:
     // Raises the busy flag; false when it was raised already (a pass runs, or passes are held off).
     bool TryBegin() { return !busy_.exchange(true); }
     // Starts a pass on a new thread for `captureWindow` and closes its handle at once; the flag
@@ -31,6 +31,6 @@ public:
     void Block() { busy_ = true; }
     void End() { busy_ = false; }
 
-private:
+  private:
     std::atomic<bool> busy_{false};
 };

@@ -17,9 +17,11 @@ namespace {
 
 constexpr UINT kTopmostShow = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
 
-}  // namespace
+} // namespace
 
-CRecognitionJob::~CRecognitionJob() { DestroyWindows(); }
+CRecognitionJob::~CRecognitionJob() {
+    DestroyWindows();
+}
 
 void CRecognitionJob::CreateWindows() {
     resultWindow_ = CreateResultWindow(host_);
@@ -35,25 +37,24 @@ void CRecognitionJob::DestroyWindows() {
         resultWindow_ = nullptr;
     }
     if (loadingWindow_) {
-        if (::IsWindow(loadingWindow_->GetHWND()))
-            ::DestroyWindow(loadingWindow_->GetHWND());
+        if (::IsWindow(loadingWindow_->GetHWND())) ::DestroyWindow(loadingWindow_->GetHWND());
         delete loadingWindow_;
         loadingWindow_ = nullptr;
     }
 }
 
-bool CRecognitionJob::ResultsShown() const { return resultWindow_ && resultWindow_->ResultsShown(); }
+bool CRecognitionJob::ResultsShown() const {
+    return resultWindow_ && resultWindow_->ResultsShown();
+}
 
 void CRecognitionJob::HideResults() {
-    if (resultWindow_)
-        resultWindow_->HideForNextSession();
+    if (resultWindow_) resultWindow_->HideForNextSession();
 }
 
 void CRecognitionJob::Start() {
     // Raised here, not by the worker: a second click before the worker's first step would
     // otherwise start a second job on the same picture.
-    if (running_.exchange(true))
-        return;
+    if (running_.exchange(true)) return;
     HANDLE thread = ::CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
     if (!thread) {
         running_ = false;
@@ -92,8 +93,7 @@ void CRecognitionJob::Run() {
     DrawBlockFrames();
     RunOnWindowThread(window, [this] { RegisterPicture(); });
     ::EnableWindow(window, TRUE);
-    if (loadingWindow_)
-        ::ShowWindow(loadingWindow_->GetHWND(), SW_HIDE);
+    if (loadingWindow_) ::ShowWindow(loadingWindow_->GetHWND(), SW_HIDE);
     ::ShowWindow(window, SW_HIDE);
 
     if (resultWindow_) {
@@ -110,8 +110,7 @@ void CRecognitionJob::Run() {
 }
 
 void CRecognitionJob::ShowLoadingWindow() {
-    if (!loadingWindow_ || !loadingWindow_->GetHWND())
-        return;
+    if (!loadingWindow_ || !loadingWindow_->GetHWND()) return;
     loadingWindow_->CenterWindow();
     ::SetWindowPos(loadingWindow_->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
 }

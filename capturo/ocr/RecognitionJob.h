@@ -20,7 +20,7 @@ class IResultWindow;
 
 // What the job needs of the capture window. "UI" operations are called on the UI thread only.
 class IRecognitionHost {
-public:
+  public:
     virtual ~IRecognitionHost() = default;
     // The capture window; any thread.
     virtual HWND Hwnd() const = 0;
@@ -54,7 +54,7 @@ struct tagRecognitionOutcome {
 IResultWindow* CreateResultWindow(IRecognitionHost& host);
 
 class CRecognitionJob {
-public:
+  public:
     explicit CRecognitionJob(IRecognitionHost& host) : host_(host) {}
     ~CRecognitionJob();
     CRecognitionJob(const CRecognitionJob&) = delete;
@@ -67,14 +67,13 @@ public:
 
     // Starts a job on a new thread unless one runs.
     void Start();
-    bool IsRunning() const { return running_; }
 
     // The result window shows a job's results (the hot key then starts a second process).
     bool ResultsShown() const;
     // Hides the result window for the next session.
     void HideResults();
 
-private:
+  private:
     static DWORD WINAPI ThreadProc(LPVOID job);
     // The job's steps on its worker.
     void Run();

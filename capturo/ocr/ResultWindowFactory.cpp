@@ -11,7 +11,7 @@ IResultWindow* CreateResultWindow(IRecognitionHost& capture) {
     // Made visible and hidden again at once, so that it is laid out before its first job.
     if (!window->Create(nullptr, L"", UI_WNDSTYLE_FRAME, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT))
-        return nullptr;  // a failed creation's final message deleted the object
+        return nullptr; // a failed creation's final message deleted the object
     window->CenterWindow();
     window->ShowWindow(false, true);
     return window;

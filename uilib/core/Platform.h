@@ -15,4 +15,4 @@ inline bool IsWine() {
     return wine;
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -16,7 +16,9 @@
 
 namespace {
 
-std::wstring Widen(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
+std::wstring Widen(const char* text) {
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
 
 CXmlNode LoadSkinLayout() {
     CZipArchive archive;
@@ -29,8 +31,7 @@ CXmlNode LoadSkinLayout() {
 }
 
 void Collect(const CXmlNode& node, const wchar_t* tag, std::vector<const CXmlNode*>& out) {
-    if (node.name == tag)
-        out.push_back(&node);
+    if (node.name == tag) out.push_back(&node);
     for (const CXmlNode& child : node.children)
         Collect(child, tag, out);
 }
@@ -44,8 +45,7 @@ std::vector<const CXmlNode*> All(const CXmlNode& root, const wchar_t* tag) {
 const CXmlNode* Named(const std::vector<const CXmlNode*>& nodes, const wchar_t* name) {
     for (const CXmlNode* n : nodes) {
         const wchar_t* value = n->Attribute(L"name");
-        if (value && std::wstring(value) == name)
-            return n;
+        if (value && std::wstring(value) == name) return n;
     }
     return nullptr;
 }
@@ -55,16 +55,17 @@ std::wstring Attr(const CXmlNode& node, const wchar_t* name) {
     return value ? value : L"";
 }
 
-bool Mentions(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
+bool Mentions(const std::wstring& text, const std::wstring& part) {
+    return text.find(part) != std::wstring::npos;
+}
 
-}  // namespace
+} // namespace
 
 TEST_CASE("the skin's colour buttons are the palette's, in its order") {
     const CXmlNode root = LoadSkinLayout();
     std::vector<const CXmlNode*> colourButtons;
     for (const CXmlNode* button : All(root, L"Button")) {
-        if (Attr(*button, L"name").rfind(L"btncolor", 0) == 0)
-            colourButtons.push_back(button);
+        if (Attr(*button, L"name").rfind(L"btncolor", 0) == 0) colourButtons.push_back(button);
     }
     REQUIRE(colourButtons.size() == static_cast<size_t>(kPaletteSize));
     for (int i = 0; i < kPaletteSize; ++i) {
