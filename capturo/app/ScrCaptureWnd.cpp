@@ -3,6 +3,8 @@
 // Failing system calls are passed over; a missing skin control ends the message loop.
 #include "capturo/app/ScrCaptureWnd.h"
 
+#include <cwchar>
+
 #include "capturo/annotate/CommandMenu.h"
 #include "capturo/annotate/Commands.h"
 #include "capturo/annotate/ImageExport.h"
