@@ -37,7 +37,7 @@ class IRecognitionHost {
     virtual void StoreSelection(const RECT& selection) = 0;
     // UI: the image table in which the job registers its picture.
     virtual CPaintManagerUI& ImageTable() = 0;
-    // UI
+    // UI: ends the session; the job calls it when no result window can show its results.
     virtual void EndSession() = 0;
 };
 
