@@ -4,6 +4,8 @@
   (a) hot key -> first complete frame of a resident session on screen (watched from outside, on
       the X screen), next to the probe's bare cost of one desktop BitBlt plus one paint cycle, and
       plus one paint cycle of a window that had no area just before (as a waiting instance's);
+      and the probe's figures of both capture paths side by side: Windows' (one BitBlt, back
+      buffer) and Wine's (64-row bands, direct paint);
   (b) mouse move during a drag -> the screen showing it, and the updates per second that gives;
   (c) the process's peak memory, next to three full-screen frames + 40 MB and a bare Wine window.
 
@@ -115,6 +117,8 @@ def measure(screen, runs, watcher, trace=None):
         blit = statistics.median(float(p[1]) for p in probe)
         paint = statistics.median(float(p[3]) for p in probe)
         regained = statistics.median(float(p[5]) for p in probe)
+        bands = statistics.median(float(p[7]) for p in probe)
+        direct = statistics.median(float(p[9]) for p in probe)
 
         steps = []
         for _ in range(max(1, runs // 2)):
@@ -130,7 +134,7 @@ def measure(screen, runs, watcher, trace=None):
     ok_steps = [v for v in steps if v >= 0]
     return {
         "screen": screen, "hot": statistics.median(hot) if hot and min(hot) >= 0 else float("nan"),
-        "blit": blit, "paint": paint, "regained": regained,
+        "blit": blit, "paint": paint, "regained": regained, "bands": bands, "direct": direct,
         "move": statistics.median(ok_steps) if ok_steps else float("nan"),
         "ups": 1000.0 / statistics.mean(ok_steps) if ok_steps else 0.0,
         "lost": len(steps) - len(ok_steps),
@@ -156,6 +160,9 @@ def main():
             ref_regained = r["blit"] + r["regained"]
             print(f"{r['screen']}:     the same paint on a window that regains its area {r['regained']:.1f} ms; "
                   f"BitBlt + that = {ref_regained:.1f} ms; ratio {r['hot'] / ref_regained:.2f}")
+            print(f"{r['screen']}:     capture paths: Windows (one BitBlt {r['blit']:.1f} ms, back-buffered paint "
+                  f"{r['paint']:.1f} ms) | Wine (64-row bands {r['bands']:.1f} ms, direct paint and wait "
+                  f"{r['direct']:.1f} ms); Capturo takes the Wine path here")
             print(f"{r['screen']}: (b) drag move -> screen {r['move']:.2f} ms (median), "
                   f"{r['ups']:.0f} updates/s (target >= 60), {r['lost']} steps not seen in time")
             limit = r["frames_mb"] + 40

@@ -1,11 +1,17 @@
-// The bare cost of what a capture session's first frame needs: one desktop BitBlt, and one
-// full paint cycle of a full-screen window (frozen image, mask with a hole, frame, present).
-// Prints the medians in milliseconds: "bitblt <ms> paint <ms>".
+// The bare cost of what a capture session's first frame needs: the desktop read, and one full
+// paint cycle of a full-screen window (frozen image, mask with a hole, frame, present), on both
+// of Capturo's paths: Windows' (one BitBlt, painted through a back buffer) and Wine's (64-row
+// bands, painted straight into the window, then a wait that presents the frame).
+// Prints the medians in milliseconds:
+// "bitblt <ms> paint <ms> regained <ms> bands <ms> direct <ms>" — the first three on the
+// Windows path, "regained" a paint of a window that had no area just before.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "capturo/app/ScreenRows.h"
 
 namespace {
 
@@ -21,11 +27,11 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-HBITMAP CaptureDesktop(HDC screen, int w, int h) {
+HBITMAP CaptureDesktop(HDC screen, int w, int h, bool winePath) {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+    CopyScreenRows(memory, screen, w, h, CaptureBandRows(winePath));
     SelectObject(memory, old);
     DeleteDC(memory);
     return bitmap;
@@ -41,8 +47,8 @@ HBITMAP MakeMask(HDC screen, int w, int h) {
     return mask;
 }
 
-// Image, mask round a hole (four parts), a 4-pixel frame, then the back buffer to the window.
-void PaintCycle(HWND window, HDC back, HBITMAP desktop, HBITMAP mask, int w, int h) {
+// Image, mask round a hole (four parts) and a 4-pixel frame into `back`.
+void PaintScene(HDC back, HBITMAP desktop, HBITMAP mask, int w, int h) {
     HDC source = CreateCompatibleDC(back);
     HGDIOBJ old = SelectObject(source, desktop);
     BitBlt(back, 0, 0, w, h, source, 0, 0, SRCCOPY);
@@ -59,10 +65,24 @@ void PaintCycle(HWND window, HDC back, HBITMAP desktop, HBITMAP mask, int w, int
     HBRUSH frame = CreateSolidBrush(RGB(0, 0xAE, 0xFF));
     FrameRect(back, &hole, frame);
     DeleteObject(frame);
+}
+
+// The Windows path: the scene into the back buffer, then the back buffer to the window.
+void PaintCycle(HWND window, HDC back, HBITMAP desktop, HBITMAP mask, int w, int h) {
+    PaintScene(back, desktop, mask, w, h);
     HDC windowDC = GetDC(window);
     BitBlt(windowDC, 0, 0, w, h, back, 0, 0, SRCCOPY);
     ReleaseDC(window, windowDC);
     GdiFlush();
+}
+
+// The Wine path: the scene straight into the window, and a wait that presents it.
+void DirectPaintCycle(HWND window, HBITMAP desktop, HBITMAP mask, int w, int h) {
+    HDC windowDC = GetDC(window);
+    PaintScene(windowDC, desktop, mask, w, h);
+    ReleaseDC(window, windowDC);
+    GdiFlush();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
 }  // namespace
@@ -84,7 +104,7 @@ int wmain() {
     std::vector<double> blits, paints;
     for (int run = 0; run < 7; ++run) {
         const double t0 = NowMs();
-        HBITMAP desktop = CaptureDesktop(screen, w, h);
+        HBITMAP desktop = CaptureDesktop(screen, w, h, false);
         GdiFlush();
         const double t1 = NowMs();
         PaintCycle(window, back, desktop, mask, w, h);
@@ -93,20 +113,33 @@ int wmain() {
         paints.push_back(t2 - t1);
         DeleteObject(desktop);
     }
+    std::vector<double> bands, directs;
+    for (int run = 0; run < 7; ++run) {
+        const double t0 = NowMs();
+        HBITMAP desktop = CaptureDesktop(screen, w, h, true);
+        GdiFlush();
+        const double t1 = NowMs();
+        DirectPaintCycle(window, desktop, mask, w, h);
+        const double t2 = NowMs();
+        bands.push_back(t1 - t0);
+        directs.push_back(t2 - t1);
+        DeleteObject(desktop);
+    }
     // The same paint cycle on a window that had no area just before (a resident instance's
     // window waits at 0 x 0): the window system has to give it a surface again first.
     std::vector<double> regained;
     for (int run = 0; run < 7; ++run) {
         SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
         GdiFlush();
-        HBITMAP desktop = CaptureDesktop(screen, w, h);
+        HBITMAP desktop = CaptureDesktop(screen, w, h, false);
         const double t1 = NowMs();
         SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         PaintCycle(window, back, desktop, mask, w, h);
         regained.push_back(NowMs() - t1);
         DeleteObject(desktop);
     }
-    std::printf("bitblt %.1f paint %.1f regained %.1f\n", Median(blits), Median(paints), Median(regained));
+    std::printf("bitblt %.1f paint %.1f regained %.1f bands %.1f direct %.1f\n", Median(blits), Median(paints),
+                Median(regained), Median(bands), Median(directs));
     SelectObject(back, oldBack);
     DeleteObject(backBitmap);
     DeleteObject(mask);

@@ -6,6 +6,7 @@
 #include "capturo/annotate/Palette.h"
 #include "capturo/annotate/Rendering.h"
 #include "capturo/annotate/ShapeGeometry.h"
+#include "capturo/annotate/StyleSettings.h"
 #include "capturo/annotate/ToolbarLayout.h"
 #include "uilib/UILib.h"
 
@@ -67,6 +68,29 @@ void CAnnotator::ResetTools() {
     }
     ClearItems();
 }
+
+void CAnnotator::SetUpControls() {
+    for (CControlUI* c : {toolbar_, penSizePanel_, fontSizePanel_, colorPanel_}) {
+        if (c) c->SetVisible(false);
+    }
+    if (swatch_) swatch_->SetBkImage(L"14.png");
+}
+
+void CAnnotator::ShowToolbar() {
+    if (toolbar_) toolbar_->SetVisible(true);
+}
+
+void CAnnotator::HideToolbarPanelsAndTextBox() {
+    for (CControlUI* c : {penSizePanel_, fontSizePanel_, colorPanel_, toolbar_, textBox_}) {
+        if (c) c->SetVisible(false);
+    }
+}
+
+bool CAnnotator::ShownPanelsContain(POINT p) const { return panelsShown && RectContains(panelRect, p); }
+
+void CAnnotator::LoadStylesFrom(const std::wstring& path) { LoadStyles(path, styles); }
+
+void CAnnotator::SaveStylesTo(const std::wstring& path) const { SaveStyles(path, styles); }
 
 // ---- tools ----
 

@@ -67,12 +67,61 @@ public:
     // no tool engaged, tool options cleared, items emptied. Styles, the current tool and the
     // text box's content and place stay.
     void ResetTools();
+    // The controls' state at the start: toolbar and panels hidden, the swatch's first image.
+    void SetUpControls();
+    void ShowToolbar();
+    void HideToolbarPanelsAndTextBox();
+    // A press before a region is fixed: it starts a region, and counts as the button held.
+    void OnRegionPress() { buttonDown = true; }
+
+    // ---- styles, kept in the settings file ----
+    void LoadStylesFrom(const std::wstring& path);
+    void SaveStylesTo(const std::wstring& path) const;
+    const tagToolStyles& Styles() const { return styles; }
+    void SetStyles(const tagToolStyles& next) { styles = next; }
 
     // What DrawPaintItems and the composition need.
     tagPaintScene PaintScene() const;
     void ClearItems();
 
-    // ---- state, named as the capture window's description names it ----
+    // ---- the state, read ----
+    const PaintItemList& Items() const { return items; }
+    const tagPaintItem* CurrentItem() const { return currentItem.get(); }
+    bool HasItems() const { return !items.empty() || currentItem; }
+    bool IsToolActive() const { return toolActive; }
+    bool PanelsShown() const { return panelsShown; }
+    const RECT& PanelRect() const { return panelRect; }
+    // The style panels show and hold `p`.
+    bool ShownPanelsContain(POINT p) const;
+    bool ToolbarHidden() const { return toolbarHidden; }
+    int32_t CurrentTool() const { return currentTool; }
+    uint32_t CurrentColor() const { return currentColor; }
+    int32_t PenWidth() const { return penWidth; }
+    int32_t PenMargin() const { return penMargin; }
+    bool ReadyForItem() const { return readyForItem; }
+    bool StrokeStarted() const { return strokeStarted; }
+    bool PlacingText() const { return placingText; }
+    const RECT& TextRect() const { return textRect; }
+
+private:
+    POINT Clamp(POINT p) const;
+    void ShowColor();
+    void SetTextBoxColor();
+    int FontSizeFromList() const;
+    void InvalidateChange(const RECT& before, const RECT& after);
+    void MoveTextBox();
+    CRichEditUI* Edit() const;
+
+    IAnnotationHost* host_ = nullptr;
+    CControlUI* toolbar_ = nullptr;
+    CControlUI* penSizePanel_ = nullptr;
+    CControlUI* fontSizePanel_ = nullptr;
+    CControlUI* colorPanel_ = nullptr;
+    CControlUI* swatch_ = nullptr;
+    CControlUI* fontSizeList_ = nullptr;
+    CControlUI* textBox_ = nullptr;
+
+    // The tools' state, under the names the text box's code (AnnotatorTextBox.cpp) uses too.
     bool toolbarHidden = false;
     int32_t currentTool = kKindNone;
     bool toolActive = false;
@@ -93,22 +142,4 @@ public:
     int lastTextLength = 0;
     PaintItemList items;
     std::unique_ptr<tagPaintItem> currentItem;
-
-private:
-    POINT Clamp(POINT p) const;
-    void ShowColor();
-    void SetTextBoxColor();
-    int FontSizeFromList() const;
-    void InvalidateChange(const RECT& before, const RECT& after);
-    void MoveTextBox();
-    CRichEditUI* Edit() const;
-
-    IAnnotationHost* host_ = nullptr;
-    CControlUI* toolbar_ = nullptr;
-    CControlUI* penSizePanel_ = nullptr;
-    CControlUI* fontSizePanel_ = nullptr;
-    CControlUI* colorPanel_ = nullptr;
-    CControlUI* swatch_ = nullptr;
-    CControlUI* fontSizeList_ = nullptr;
-    CControlUI* textBox_ = nullptr;
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr wchar_t kTextFamily[] = L"微软雅黑";
 
 Gdiplus::Color ToColor(uint32_t argb) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)); }
 
@@ -39,7 +38,7 @@ std::unique_ptr<Gdiplus::Font> MakeFontFrom(const Gdiplus::FontFamily* family, f
 }
 
 std::unique_ptr<Gdiplus::Font> MakeTextFont(float size) {
-    Gdiplus::FontFamily preferred(kTextFamily);
+    Gdiplus::FontFamily preferred(kUiFaceName);
     const bool installed = preferred.GetLastStatus() == Gdiplus::Ok;
     const Gdiplus::FontFamily* family = installed ? &preferred : Gdiplus::FontFamily::GenericSansSerif();
     auto font = MakeFontFrom(family, size);

@@ -10,6 +10,9 @@
 #include "capturo/annotate/PaintItem.h"
 #include "uilib/core/Handles.h"
 
+// The face of every text the program draws and of the skin's fonts.
+inline constexpr wchar_t kUiFaceName[] = L"微软雅黑";
+
 namespace Gdiplus {
 class Graphics;
 }

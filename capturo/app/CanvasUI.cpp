@@ -29,7 +29,7 @@ RECT CCanvasContainerUI::GetHandleRect(int index) const {
 
 LPCWSTR CCanvasContainerUI::HitTest(POINT p, int& code) {
     const RECT screen = m_pManager && m_pManager->GetRoot() ? m_pManager->GetRoot()->GetPos() : host_->GetScreenRect();
-    const FrameHit hit = HitTestFrame(m_rcItem, GetInset().left, screen, p, host_->IsToolActive());
+    const tagFrameHit hit = HitTestFrame(m_rcItem, GetInset().left, screen, p, host_->IsToolActive());
     code = hit.code;
     return hit.cursor;
 }
@@ -91,14 +91,14 @@ void CCanvasContainerUI::OnButtonUp() {
 
 void CCanvasContainerUI::OnCapturedMove(POINT p) {
     const RECT screen = host_->GetScreenRect();
-    const SelectionInsets current = host_->GetSelectionInsets();
+    const tagSelectionInsets current = host_->GetSelectionInsets();
     if (host_->IsToolActive()) {
         if (!IsResizeCode(hitCode_))
             return;
-        const SelectionInsets resized = ResizeSelection(current, hitCode_, p, anchor_, screen);
+        const tagSelectionInsets resized = ResizeSelection(current, hitCode_, p, anchor_, screen);
         last_ = p;
         const RECT sel = KeepClearOfItems(SelectionRectFromInsets(screen, resized), host_->RecomputeItemsBounds());
-        SelectionInsets limited;
+        tagSelectionInsets limited;
         limited.left = sel.left - screen.left;
         limited.top = sel.top - screen.top;
         limited.right = screen.right - sel.right;
@@ -106,7 +106,7 @@ void CCanvasContainerUI::OnCapturedMove(POINT p) {
         host_->SetSelectionInsets(limited);
         return;
     }
-    SelectionInsets next;
+    tagSelectionInsets next;
     if (IsResizeCode(hitCode_))
         next = ResizeSelection(current, hitCode_, p, anchor_, screen);
     else

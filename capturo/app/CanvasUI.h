@@ -10,9 +10,9 @@ class ISelectionHost {
 public:
     virtual ~ISelectionHost() = default;
     virtual RECT GetScreenRect() const = 0;
-    virtual SelectionInsets GetSelectionInsets() const = 0;
+    virtual tagSelectionInsets GetSelectionInsets() const = 0;
     virtual RECT GetSelectionRect() const = 0;
-    virtual void SetSelectionInsets(const SelectionInsets& insets) = 0;
+    virtual void SetSelectionInsets(const tagSelectionInsets& insets) = 0;
     virtual bool IsToolActive() const = 0;
     // Recomputes the annotations' bounds (the inverted screen when there are none).
     virtual RECT RecomputeItemsBounds() = 0;
@@ -45,7 +45,6 @@ public:
     RECT GetHandleRect(int index) const;
     // Stores the hit code and returns the cursor id for it.
     LPCWSTR HitTest(POINT p, int& code);
-    int GetHitCode() const { return hitCode_; }
     bool IsCaptured() const { return (state_ & UISTATE_CAPTURED) != 0; }
 
 private:

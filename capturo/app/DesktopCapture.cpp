@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "capturo/app/ScreenRows.h"
 #include "uilib/UILib.h"
+#include "uilib/core/Platform.h"
 
 namespace {
 
-constexpr DWORD kCaptureRop = SRCCOPY | CAPTUREBLT;
 constexpr DWORD kMaskColour = 0x4F000000;
-// Rows per BitBlt of the desktop. Under Wine a screen read passes through a temporary image
-// of its size (two, when the pixel format is converted); bands keep those small.
-constexpr int kCaptureBandRows = 64;
 
 }  // namespace
 
@@ -36,10 +34,7 @@ uilib::BitmapHandle CaptureDesktopBitmap() {
     if (!memory || !bitmap)
         return {};
     uilib::ScopedSelect select(memory.Get(), bitmap.Get());
-    for (int top = 0; top < height; top += kCaptureBandRows) {
-        const int rows = std::min(kCaptureBandRows, height - top);
-        BitBlt(memory.Get(), 0, top, width, rows, desktopDC.Get(), 0, top, kCaptureRop);
-    }
+    CopyScreenRows(memory.Get(), desktopDC.Get(), width, height, CaptureBandRows(uilib::IsWine()));
     return bitmap;
 }
 
@@ -58,7 +53,7 @@ uilib::BitmapHandle CreateMaskBitmap(HWND window) {
     return bitmap;
 }
 
-std::wstring MaskAttributeText(const wchar_t* maskImageName, const SelectionInsets& in) {
+std::wstring MaskAttributeText(const wchar_t* maskImageName, const tagSelectionInsets& in) {
     wchar_t text[260] = {};
     std::swprintf(text, 260, L"file='%ls' scale9='%d,%d,%d,%d' hole='true'", maskImageName, in.left, in.top,
                   in.right, in.bottom);

@@ -16,4 +16,4 @@ uilib::BitmapHandle CaptureDesktopBitmap();
 // A screen-sized bitmap compatible with `window`, filled with black at alpha 0x4F.
 uilib::BitmapHandle CreateMaskBitmap(HWND window);
 // "file='<mask>' scale9='l,t,r,b' hole='true'", at most 259 characters.
-std::wstring MaskAttributeText(const wchar_t* maskImageName, const SelectionInsets& insets);
+std::wstring MaskAttributeText(const wchar_t* maskImageName, const tagSelectionInsets& insets);

@@ -3,22 +3,22 @@
 
 #include <cwchar>
 
-RECT MagnifierPanelRect(POINT c, const MagnifierGeometry& g) {
+RECT MagnifierPanelRect(POINT c, const tagMagnifierGeometry& g) {
     return RECT{c.x + 10, c.y + 30, c.x + 10 + g.panelWidth, c.y + 30 + g.panelHeight};
 }
 
-RECT MagnifierZoomRect(const RECT& p, const MagnifierGeometry& g) {
+RECT MagnifierZoomRect(const RECT& p, const tagMagnifierGeometry& g) {
     return RECT{p.left, p.top, p.left + g.zoomWidth, p.top + g.zoomHeight};
 }
 
-RECT MagnifierSourceRect(POINT c, const MagnifierGeometry& g) {
+RECT MagnifierSourceRect(POINT c, const tagMagnifierGeometry& g) {
     // The zoom area shows the source three times enlarged.
     const int hx = g.zoomWidth / 6;
     const int hy = g.zoomHeight / 6;
     return RECT{c.x - hx, c.y - hy, c.x + hx, c.y + hy};
 }
 
-std::wstring SelectionSizeText(const RECT& screen, const SelectionInsets& in) {
+std::wstring SelectionSizeText(const RECT& screen, const tagSelectionInsets& in) {
     wchar_t text[260];
     std::swprintf(text, 260, L"%d x %d", static_cast<int>(screen.right) - in.right - in.left,
                   static_cast<int>(screen.bottom) - in.bottom - in.top);
@@ -39,7 +39,7 @@ int SizeLabelWidth(size_t characters) {
     return static_cast<int>(static_cast<double>(characters) * 6.5 + 0.5);
 }
 
-POINT SizeLabelOrigin(const RECT& screen, const SelectionInsets& in) {
+POINT SizeLabelOrigin(const RECT& screen, const tagSelectionInsets& in) {
     const int top = screen.top + in.top;
     const int y = top - 20 > 0 ? top - 22 : top + 2;
     return POINT{static_cast<int>(screen.left) + in.left + 2, y};

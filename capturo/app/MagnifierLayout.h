@@ -6,7 +6,7 @@
 
 #include "capturo/app/SelectionGeometry.h"
 
-struct MagnifierGeometry {
+struct tagMagnifierGeometry {
     int zoomWidth = 120;
     int zoomHeight = 85;
     int panelWidth = 120;
@@ -14,17 +14,17 @@ struct MagnifierGeometry {
 };
 
 // The panel sits 10 pixels right of the cursor and 30 below; it never flips near an edge.
-RECT MagnifierPanelRect(POINT cursor, const MagnifierGeometry& g);
-RECT MagnifierZoomRect(const RECT& panel, const MagnifierGeometry& g);
+RECT MagnifierPanelRect(POINT cursor, const tagMagnifierGeometry& g);
+RECT MagnifierZoomRect(const RECT& panel, const tagMagnifierGeometry& g);
 // The pixels round the cursor that the zoom area enlarges (40 x 28 for the default sizes).
-RECT MagnifierSourceRect(POINT cursor, const MagnifierGeometry& g);
+RECT MagnifierSourceRect(POINT cursor, const tagMagnifierGeometry& g);
 
 // "W x H" of the selection.
-std::wstring SelectionSizeText(const RECT& screen, const SelectionInsets& insets);
+std::wstring SelectionSizeText(const RECT& screen, const tagSelectionInsets& insets);
 // "RGB:(r,g,b)" or, while Ctrl is held, "RGB:#RRGGBB"; `pixel` is a GDI colour value.
 std::wstring PixelColourText(COLORREF pixel, bool hex);
 
 constexpr int kSizeLabelHeight = 20;
 int SizeLabelWidth(size_t characters);
 // Just above the selection's top-left corner, or just inside it when there is no room above.
-POINT SizeLabelOrigin(const RECT& screen, const SelectionInsets& insets);
+POINT SizeLabelOrigin(const RECT& screen, const tagSelectionInsets& insets);

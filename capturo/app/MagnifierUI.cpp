@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "capturo/annotate/Rendering.h"
 #include "capturo/app/MagnifierLayout.h"
-#include "capturo/app/ScrCaptureWnd.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr COLORREF kZoomFrameColour = 0x333333;
 
 uilib::FontHandle MakeLabelFont() {
     return uilib::FontHandle(CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS,
-                                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"微软雅黑"));
+                                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, kUiFaceName));
 }
 
 void WriteText(HDC dc, int x, int y, const std::wstring& text) {
@@ -44,7 +44,7 @@ bool CMagnifierUI::DoPaint(HDC dc, const RECT& paint, CControlUI* stop) {
     CRenderClip::GenerateClip(dc, area, clip);
     if (!CControlUI::DoPaint(dc, paint, stop))
         return false;
-    return CScrCaptureWnd::GetInstance()->PaintOverlay(dc);
+    return painter_ ? painter_->PaintOverlay(dc) : true;
 }
 
 int SizeLabelDrawnWidth(const std::wstring& sizeText) {

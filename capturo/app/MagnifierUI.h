@@ -1,18 +1,29 @@
 // CMagnifierUI: a control over the whole window that draws the size label and the magnifier
-// panel through the capture window's overlay paint. Its drawing helpers are free functions.
-// UI thread only.
+// panel through its painter (the capture window's overlay). Its drawing helpers are free
+// functions. UI thread only.
 #pragma once
 
 #include <string>
 
 #include "uilib/UILib.h"
 
+// What the magnifier control paints over the window.
+class IOverlayPainter {
+public:
+    virtual ~IOverlayPainter() = default;
+    virtual bool PaintOverlay(HDC dc) = 0;
+};
+
 class CMagnifierUI : public CControlUI {
 public:
+    explicit CMagnifierUI(IOverlayPainter* painter) : painter_(painter) {}
     ~CMagnifierUI() override = default;
     LPCTSTR GetClass() const override { return L"Magnifier"; }
     LPVOID GetInterface(LPCTSTR name) override;
     bool DoPaint(HDC dc, const RECT& paint, CControlUI* stop) override;
+
+private:
+    IOverlayPainter* painter_;
 };
 
 // The label's width: 6.5 pixels a character, or the text's own width where the face draws it

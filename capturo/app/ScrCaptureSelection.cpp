@@ -1,62 +1,23 @@
-// The capture window's selection: the insets and everything that follows them (mask hole,
-// frames), dragging a new region, fixing it, detection results, and the return to selecting.
+// The capture window's selection branches: every change of the insets, the mouse before a
+// region is fixed, detection results, the magnifier's repaint and the return to selecting.
 #include "capturo/app/ScrCaptureWnd.h"
 
-#include "capturo/app/DesktopCapture.h"
 #include "capturo/app/PartialPaint.h"
 #include "capturo/app/SessionTrace.h"
-#include "capturo/app/WindowDetection.h"
 
 namespace {
-
-
-// Holds the named mutex for a scope; a missing mutex (creation failed) is passed over.
-class ScopedMutex {
-public:
-    explicit ScopedMutex(HANDLE mutex) : mutex_(mutex) {
-        if (mutex_)
-            WaitForSingleObject(mutex_, INFINITE);
-    }
-    ~ScopedMutex() {
-        if (mutex_)
-            ReleaseMutex(mutex_);
-    }
-    ScopedMutex(const ScopedMutex&) = delete;
-    ScopedMutex& operator=(const ScopedMutex&) = delete;
-
-private:
-    HANDLE mutex_;
-};
 
 POINT PointFromLParam(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-}  // namespace
+} // namespace
 
-RECT CScrCaptureWnd::GetSelectionRect() const {
-    return SelectionRectFromInsets(screenRect, insets);
-}
-
-RECT CScrCaptureWnd::GetCanvasRect() const {
-    return GrowRect(GetSelectionRect(), selectionFrame ? selectionFrame->GetInset().left : 0);
-}
-
-void CScrCaptureWnd::SetSelectionInsets(const SelectionInsets& next) {
+void CScrCaptureWnd::SetSelectionInsets(const tagSelectionInsets& next) {
     // What the screen shows: the stored insets may already be ahead of it (a drag stores first).
-    const RECT before = shownSelection;
+    const RECT before = selection_.ShownRect();
     SavedUpdateRegion pending(m_hWnd);
-    {
-        ScopedMutex lock(insetsMutex.Get());
-        maskAttributeText.clear();
-        insets = next;
-        maskAttributeText = MaskAttributeText(maskImageName, insets);
-        desktopMask->SetBkImage(maskAttributeText.c_str());
-        const RECT sel = GetSelectionRect();
-        detectionFrame->SetPos(sel);
-        selectionFrame->SetPos(GrowRect(sel, selectionFrame->GetInset().left));
-        shownSelection = sel;
-    }
+    selection_.Apply(next, images_.MaskName());
     // The controls asked for the whole mask; only the moved edges and the overlay changed.
     pending.DiscardNewInvalidation();
     for (const RECT& area : SelectionChangeAreas(before, GetSelectionRect(), kFrameReach))
@@ -66,28 +27,28 @@ void CScrCaptureWnd::SetSelectionInsets(const SelectionInsets& next) {
 
 // ---- mouse branches ----
 
-LRESULT CScrCaptureWnd::OnMouseMoveMessage(WPARAM, LPARAM lParam, BOOL& bHandled) {
-    if (regionFixed) {
-        detectionBusy = true;
-        annotation.OnMouseMove(PointFromLParam(lParam));
+LRESULT CScrCaptureWnd::OnMouseMoveMessage(LPARAM lParam, BOOL& bHandled) {
+    if (selection_.IsFixed()) {
+        detection_.Block();
+        annotation_.OnMouseMove(PointFromLParam(lParam));
         return 0;
     }
-    if (GetKeyState(VK_LBUTTON) < 0)
-        return ContinueDrag(PointFromLParam(lParam), bHandled);
-    if (!detectionBusy) {
+    if (GetKeyState(VK_LBUTTON) < 0) return ContinueDrag(PointFromLParam(lParam), bHandled);
+    if (detection_.TryBegin()) {
         TraceStep("detect");
-        StartDetectionPass(m_hWnd);
+        detection_.StartPass(m_hWnd);
     }
     return 0;
 }
 
 LRESULT CScrCaptureWnd::OnLButtonDownMessage(LPARAM lParam, BOOL& bHandled) {
-    if (regionFixed) {
-        annotation.OnLButtonDown(PointFromLParam(lParam));
+    if (selection_.IsFixed()) {
+        annotation_.OnLButtonDown(PointFromLParam(lParam));
         return 0;
     }
-    annotation.buttonDown = true;
-    BeginDrag(PointFromLParam(lParam));
+    annotation_.OnRegionPress();
+    selection_.BeginDrag(PointFromLParam(lParam));
+    magnifier_.SetShown(true);
     bHandled = TRUE;
     return 0;
 }
@@ -95,46 +56,36 @@ LRESULT CScrCaptureWnd::OnLButtonDownMessage(LPARAM lParam, BOOL& bHandled) {
 // After fixing, the tools' release runs too: with no tool engaged it only brings the
 // toolbar out and ends the press.
 LRESULT CScrCaptureWnd::OnLButtonUpMessage(LPARAM lParam) {
-    if (!regionFixed)
-        FixRegion();
-    annotation.OnLButtonUp(PointFromLParam(lParam));
+    if (!selection_.IsFixed()) FixRegion();
+    annotation_.OnLButtonUp(PointFromLParam(lParam));
     return 0;
 }
 
-// The press point comes from the message: the cursor may have moved on while the thread was busy,
-// and the moves that follow are compared with it in the same window coordinates.
-void CScrCaptureWnd::BeginDrag(POINT pressed) {
-    dragStart = pressed;
-    selectionFrame->SetEnabled(false);
-    magnifierShown = true;
-}
-
 LRESULT CScrCaptureWnd::ContinueDrag(POINT p, BOOL& bHandled) {
-    if (dragStart.x < 0 || dragStart.y < 0) {
+    tagSelectionInsets next{};
+    switch (selection_.DragTo(p, next)) {
+    case CSelection::DragStep::NoPress:
         bHandled = TRUE;
         return 0;
-    }
-    if (p.x == dragStart.x && p.y == dragStart.y)
+    case CSelection::DragStep::NoMove:
         return 0;
-    const SelectionInsets next = InsetsSpanning(screenRect, p, dragStart);
-    insets = next;
-    detectionFrame->SetVisible(false);
-    selectionFrame->SetVisible(true);
-    selectionFrame->SetEnabled(true);
+    case CSelection::DragStep::Moved:
+        break;
+    }
+    selection_.Store(next);
+    selection_.ShowSelectionFrame();
     SetSelectionInsets(next);
-    detectionBusy = true;
+    detection_.Block();
     return 0;
 }
 
 // A click without a move keeps the insets of the window last detected.
 void CScrCaptureWnd::FixRegion() {
-    regionFixed = true;
-    detectionFrame->SetVisible(false);
-    selectionFrame->SetVisible(true);
-    selectionFrame->SetEnabled(true);
-    SetSelectionInsets(insets);
-    magnifierShown = false;
-    dragStart = POINT{-1, -1};
+    selection_.SetFixed(true);
+    selection_.ShowSelectionFrame();
+    SetSelectionInsets(selection_.Insets());
+    magnifier_.SetShown(false);
+    selection_.EndDrag();
 }
 
 // Runs on the UI thread while the detection worker waits in SendMessage.
@@ -143,46 +94,40 @@ LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
     // The worker enabled the window again; the focus can only be given on this thread.
     ::SetFocus(m_hWnd);
     if (found) {
-        const SelectionInsets next = InsetsFromRect(screenRect, rect);
-        if (next != insets) {
+        const tagSelectionInsets next = InsetsFromRect(GetScreenRect(), rect);
+        if (next != selection_.Insets()) {
             SetSelectionInsets(next);
-            detectionFrame->SetVisible(true);
-            selectionFrame->SetVisible(false);
+            selection_.ShowDetectionFrame();
         }
     }
-    detectionBusy = false;
+    detection_.End();
     RepaintMagnifier();
     return 0;
 }
 
-// ---- toolbar hooks used by the selection ----
+// ---- the magnifier overlay ----
 
-void CScrCaptureWnd::PlaceToolbar() {
-    annotation.PlaceToolbar();
+bool CScrCaptureWnd::PaintOverlay(HDC dc) {
+    return magnifier_.Paint(dc, m_hWnd, GetScreenRect(), selection_.Insets());
 }
 
-void CScrCaptureWnd::ShowToolbar() {
-    toolbar->SetVisible(true);
+// Showing or hiding the panel repaints where it is or will be.
+void CScrCaptureWnd::SetMagnifierShown(bool shown) {
+    if (magnifier_.SetShown(shown)) RepaintMagnifier();
 }
 
-void CScrCaptureWnd::HideToolbarPanelsAndTextBox() {
-    for (CControlUI* c : {penSizePanel, fontSizePanel, colorPanel, toolbar, textBox})
-        c->SetVisible(false);
-}
-
-RECT CScrCaptureWnd::RecomputeItemsBounds() {
-    itemsBounds = GetItemsBounds(annotation.items, screenRect);
-    return RECT{itemsBounds.minX, itemsBounds.minY, itemsBounds.maxX, itemsBounds.maxY};
+void CScrCaptureWnd::RepaintMagnifier() {
+    magnifier_.Invalidate(m_pm, GetScreenRect(), selection_.Insets());
 }
 
 // ---- back to selecting ----
 
 void CScrCaptureWnd::ResetSelection(bool keepFixed) {
-    detectionBusy = false;
-    regionFixed = keepFixed;
-    selectionFrame->SetEnabled(false);
-    magnifierShown = !keepFixed;
-    annotation.ResetTools();
+    detection_.End();
+    selection_.SetFixed(keepFixed);
+    selection_.DisableSelectionFrame();
+    magnifier_.SetShown(!keepFixed);
+    annotation_.ResetTools();
     POINT p{};
     GetCursorPos(&p);
     ::SendMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));

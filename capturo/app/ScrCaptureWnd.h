@@ -1,79 +1,79 @@
-// CScrCaptureWnd: the one full-screen capture window of the process. It owns the session's
-// state and hands the work to focused pieces: desktop capture, window detection, selection,
-// magnifier, and (through `annotation`) the tools.
-// Threading: the window and every control belong to the UI thread. Detection workers only
-// search windows and send their result (kMsgDetectionResult); the recognition worker sends its
-// steps that touch controls or images (kMsgRunOnUiThread). The flags below are bytes that
-// workers read and the busy flag is an atomic test-and-set.
+// CScrCaptureWnd: the one full-screen capture window of the process. It dispatches the session's
+// messages to the parts that own its state, each in its own file: the selection (Selection.h),
+// the session's images (SessionImages.h), the magnifier overlay (MagnifierOverlay.h), window
+// detection (WindowDetection.h), the tools (capturo/annotate/Annotator.h) and the recognition
+// job (capturo/ocr/RecognitionJob.h). The parts reach the window through the host interfaces it
+// implements; it keeps the session's operations (SetSelectionInsets, ResetSelection, EndSession).
+// Threading: the window, its parts and every control belong to the UI thread. Detection workers
+// only search windows and send their result (kMsgDetectionResult); the recognition worker sends
+// its steps that touch controls or images (kMsgRunOnUiThread). Flags that workers read are atomic.
 #pragma once
 
 #include <atomic>
-#include <string>
-#include <vector>
 
 #include "capturo/annotate/AnnotationHost.h"
 #include "capturo/annotate/Annotator.h"
-#include "capturo/annotate/PaintItem.h"
 #include "capturo/app/CanvasUI.h"
-#include "capturo/app/MagnifierLayout.h"
-#include "capturo/app/SelectionGeometry.h"
-#include "capturo/ocr/ResultWindow.h"
+#include "capturo/app/MagnifierOverlay.h"
+#include "capturo/app/MagnifierUI.h"
+#include "capturo/app/Selection.h"
+#include "capturo/app/SessionImages.h"
+#include "capturo/app/WindowDetection.h"
+#include "capturo/ocr/RecognitionJob.h"
+#include "capturo/skin/Resources.h"
 #include "uilib/UILib.h"
 
-class CLoadGif;
-struct tagPaintScene;
-
-class CScrCaptureWnd : public WindowImplBase, public ISelectionHost, public IAnnotationHost {
-public:
-    // The instance of the process, made on first use; OnFinalMessage deletes it.
+class CScrCaptureWnd : public WindowImplBase,
+                       public ISelectionHost,
+                       public IAnnotationHost,
+                       public IRecognitionHost,
+                       public IOverlayPainter {
+  public:
+    // The instance of the process, made on first use; OnFinalMessage deletes it. After that it
+    // is nullptr, so that a late caller on any thread never makes a second window.
     static CScrCaptureWnd* GetInstance();
 
-    void SetResident(bool resident) { residentFlag = resident; }
-    bool IsResident() const { return residentFlag; }
+    void SetResident(bool resident) { resident_ = resident; }
 
     // ---- the session ----
-    void EndSession();
+    void EndSession() override;
     void ResetSelection(bool keepFixed) override;
 
-    // ---- selection (ISelectionHost) ----
-    RECT GetScreenRect() const override { return screenRect; }
-    SelectionInsets GetSelectionInsets() const override { return insets; }
-    RECT GetSelectionRect() const override;
-    RECT GetCanvasRect() const override;
-    void SetSelectionInsets(const SelectionInsets& next) override;
-    bool IsToolActive() const override { return annotation.toolActive; }
+    // ---- the selection (ISelectionHost) ----
+    RECT GetScreenRect() const override { return selection_.Screen(); }
+    tagSelectionInsets GetSelectionInsets() const override { return selection_.Insets(); }
+    RECT GetSelectionRect() const override { return selection_.Rect(); }
+    RECT GetCanvasRect() const override { return selection_.CanvasRect(); }
+    void SetSelectionInsets(const tagSelectionInsets& next) override;
+    bool IsToolActive() const override { return annotation_.IsToolActive(); }
     RECT RecomputeItemsBounds() override;
-    void PlaceToolbar() override;
-    void ShowToolbar() override;
-    void HideToolbarPanelsAndTextBox() override;
+    void PlaceToolbar() override { annotation_.PlaceToolbar(); }
+    void ShowToolbar() override { annotation_.ShowToolbar(); }
+    void HideToolbarPanelsAndTextBox() override { annotation_.HideToolbarPanelsAndTextBox(); }
     void SetMagnifierShown(bool shown) override;
     bool DrawPaintItems(HDC dc) override;
 
-    // ---- detection ----
-    bool TryBeginDetection() { return !detectionBusy.exchange(true); }
-
-    // ---- magnifier ----
-    bool PaintOverlay(HDC dc);
-    RECT GetMagnifierRect() const;
+    // ---- the magnifier overlay (IOverlayPainter) ----
+    bool PaintOverlay(HDC dc) override;
 
     // ---- the tools (IAnnotationHost) ----
-    CAnnotator& Annotation() { return annotation; }
-    bool HitToolbarOrPanels(int x, int y) const { return annotation.HitToolbarOrPanels(x, y); }
     void SendCommand(UINT id) override;
     CControlUI* FindControl(const wchar_t* name) const override { return WindowImplBase::FindControl(name); }
     bool CursorIsCross() const override;
     void Invalidate(const RECT* area, bool erase, bool updateNow) override;
-    // A "datatext" click: starts a recognition job on a worker unless one runs (capturo/ocr).
-    void StartRecognition() override;
-    // The job's steps; RunRecognitionJob and DrawBlockFrames run on its worker, ShowResults on
-    // the UI thread.
-    DWORD RunRecognitionJob();
-    void DrawBlockFrames();
-    void ShowResults();
+    // A "datatext" click: starts a recognition job on a worker unless one runs.
+    void StartRecognition() override { recognition_.Start(); }
 
-protected:
+    // ---- the recognition job (IRecognitionHost) ----
+    HWND Hwnd() const override { return m_hWnd; }
+    uilib::BitmapHandle ComposeSelection() override;
+    void DimWholeScreen() override;
+    void StoreSelection(const RECT& selection) override;
+    CPaintManagerUI& ImageTable() override { return m_pm; }
+
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"UIScrCaptureFrame"; }
-    UINT GetClassStyle() const override { return CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS; }
+    UINT GetClassStyle() const override { return UI_CLASSSTYLE_DIALOG; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
@@ -82,94 +82,52 @@ protected:
     CDuiString GetSkinFolder() override { return L""; }
     CDuiString GetSkinFile() override { return L"ScrCapture.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
-    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
+    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(CAPTURO_SKIN_RESOURCE_ID); }
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
     // WM_COMMAND: ids 200..211 give 0 with handled left true; others clear it.
     virtual LRESULT OnCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
-private:
+  private:
     CScrCaptureWnd();
     ~CScrCaptureWnd() override;
 
-    // Initialisation steps.
-    bool FindSkinControls();
-    void BuildContextMenu();
+    // Initialisation and the start of a session.
+    bool BindParts();
     void CoverScreen();
     void RegisterSessionImages(const wchar_t* lastMask);
-    void CreateHelperWindows();
+    void StartNextSession();
+    void SaveSettings();
+    void ReleaseWindowSurface();
 
     // Message handlers.
-    LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnHotKey(WPARAM wParam);
-    LRESULT OnKeyDownMessage(WPARAM wParam);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetCursor(BOOL& bHandled);
+    LRESULT OnHotKey(WPARAM id);
+    LRESULT OnKeyDownMessage(WPARAM key);
     LRESULT OnKeyUpMessage();
-    LRESULT OnMouseMoveMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseMoveMessage(LPARAM lParam, BOOL& bHandled);
     LRESULT OnLButtonDownMessage(LPARAM lParam, BOOL& bHandled);
     LRESULT OnLButtonUpMessage(LPARAM lParam);
     LRESULT OnLButtonDblClk(LPARAM lParam);
     LRESULT OnRButtonUp(LPARAM lParam);
     LRESULT OnDetectionResult(WPARAM found, const RECT& rect);
 
-    // Region selection before a region is fixed (ScrCaptureSelection.cpp).
-    void BeginDrag(POINT pressed);
+    // Region selection before a region is fixed.
     LRESULT ContinueDrag(POINT p, BOOL& bHandled);
     void FixRegion();
-    void StartNextSession();
-    void SaveSettings();
     void RepaintMagnifier();
-    void DestroyHelperWindows();
-    void ShowLoadingWindow();
-    void RegisterRecognitionPicture();
-    void ReleaseWindowSurface();
-    uilib::BitmapHandle ComposeSelection();
-    tagPaintScene PaintScene() const;
+    bool HitToolbarOrPanels(POINT p) const { return annotation_.HitToolbarOrPanels(p.x, p.y); }
 
-    static CScrCaptureWnd* instance;
-
-public:
-    // Fields of the session, in the order the program's description gives them.
-    tagItemsBounds itemsBounds{};
-    std::atomic<bool> detectionBusy{false};
-    volatile bool recognitionRunning = false;
-    volatile bool magnifierShown = true;
-    CControlUI* toolbar = nullptr;
-    CControlUI* penSizePanel = nullptr;
-    CControlUI* fontSizePanel = nullptr;
-    CControlUI* colorPanel = nullptr;
-    CControlUI* textBox = nullptr;
-    volatile bool residentFlag = false;
-    volatile bool waiting = false;
-    CDuiString desktopImageName = L"desktopimage";
-    CDuiString maskImageName = L"desktopimagemask";
-    int hotKeyCaptureCounter = 0;
-    IResultWindow* resultWindow = nullptr;
-    std::vector<tagScShape> results;  // the last job's blocks; block n is element n - 1
-    HBITMAP recognitionPicture = nullptr;
-    CDuiString pictureName;
-    int pictureCounter = 0;
-    CLoadGif* loadingWindow = nullptr;
-    HMENU contextMenu = nullptr;
-    CControlUI* desktopImage = nullptr;
-    CControlUI* desktopMask = nullptr;
-    CControlUI* detectionFrame = nullptr;
-    CCanvasContainerUI* selectionFrame = nullptr;
-    CControlUI* magnifier = nullptr;
-    CControlUI* fontSizeList = nullptr;
-    CControlUI* colorSwatch = nullptr;
-    RECT screenRect{};
-    SelectionInsets insets{};
-    RECT shownSelection{};  // the selection the mask and frames were last placed on
-    POINT dragStart{-1, -1};
-    volatile bool regionFixed = false;
-    std::wstring maskAttributeText;
-    MagnifierGeometry magnifierGeometry{};
-    std::wstring colorText;
-    std::wstring sizeText;
-    std::wstring hintText = L"双击完成截图";
-    CAnnotator annotation{this};
-    uilib::KernelHandle insetsMutex;
-    HCURSOR captureCursor = nullptr;
-    // What the last overlay paint covered, so the next change repaints only that and the new place.
-    RECT lastPanelRect{};
-    RECT lastLabelRect{};
+    CSelection selection_;
+    CSessionImages images_;
+    CMagnifierOverlay magnifier_;
+    CWindowDetection detection_;
+    CAnnotator annotation_{this};
+    CRecognitionJob recognition_{*this};
+    uilib::MenuHandle contextMenu_;
+    HCURSOR captureCursor_ = nullptr;
+    tagItemsBounds itemsBounds_{};
+    std::atomic<bool> resident_{false};
+    // A resident instance between sessions.
+    std::atomic<bool> waiting_{false};
 };

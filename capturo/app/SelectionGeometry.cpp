@@ -12,24 +12,24 @@ bool Contains(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-void SpanX(SelectionInsets& out, const RECT& screen, int x, int ax) {
+void SpanX(tagSelectionInsets& out, const RECT& screen, int x, int ax) {
     out.left = std::max(0, std::min(x, ax) - static_cast<int>(screen.left));
     out.right = std::max(0, static_cast<int>(screen.right) - std::max(x, ax));
 }
 
-void SpanY(SelectionInsets& out, const RECT& screen, int y, int ay) {
+void SpanY(tagSelectionInsets& out, const RECT& screen, int y, int ay) {
     out.top = std::max(0, std::min(y, ay) - static_cast<int>(screen.top));
     out.bottom = std::max(0, static_cast<int>(screen.bottom) - std::max(y, ay));
 }
 
 }  // namespace
 
-RECT SelectionRectFromInsets(const RECT& screen, const SelectionInsets& in) {
+RECT SelectionRectFromInsets(const RECT& screen, const tagSelectionInsets& in) {
     return RECT{screen.left + in.left, screen.top + in.top, screen.right - in.right, screen.bottom - in.bottom};
 }
 
-SelectionInsets InsetsFromRect(const RECT& screen, const RECT& r) {
-    SelectionInsets out;
+tagSelectionInsets InsetsFromRect(const RECT& screen, const RECT& r) {
+    tagSelectionInsets out;
     out.left = std::max(0, static_cast<int>(r.left - screen.left));
     out.top = std::max(0, static_cast<int>(r.top - screen.top));
     out.right = std::max(0, static_cast<int>(screen.right - r.right));
@@ -37,8 +37,8 @@ SelectionInsets InsetsFromRect(const RECT& screen, const RECT& r) {
     return out;
 }
 
-SelectionInsets InsetsSpanning(const RECT& screen, POINT a, POINT b) {
-    SelectionInsets out;
+tagSelectionInsets InsetsSpanning(const RECT& screen, POINT a, POINT b) {
+    tagSelectionInsets out;
     SpanX(out, screen, a.x, b.x);
     SpanY(out, screen, a.y, b.y);
     return out;
@@ -69,7 +69,7 @@ RECT GetHandleRect(const RECT& f, int inset, int index) {
     }
 }
 
-FrameHit HitTestFrame(const RECT& f, int inset, const RECT& screen, POINT p, bool toolActive) {
+tagFrameHit HitTestFrame(const RECT& f, int inset, const RECT& screen, POINT p, bool toolActive) {
     int code = kHitNone;
     for (int n = kHitBottomRight; n >= kHitTopLeft; --n) {
         if (n != kHitMove && Contains(GetHandleRect(f, inset, n), p)) {
@@ -92,8 +92,8 @@ FrameHit HitTestFrame(const RECT& f, int inset, const RECT& screen, POINT p, boo
     static const LPCWSTR cursors[] = {IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZEALL,
                                       IDC_SIZEWE, IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE};
     if (code < 0)
-        return toolActive ? FrameHit{kHitNone, IDC_CROSS} : FrameHit{kHitMove, IDC_SIZEALL};
-    return FrameHit{code, cursors[code]};
+        return toolActive ? tagFrameHit{kHitNone, IDC_CROSS} : tagFrameHit{kHitMove, IDC_SIZEALL};
+    return tagFrameHit{code, cursors[code]};
 }
 
 POINT AnchorForHit(int code, const RECT& sel) {
@@ -105,9 +105,9 @@ POINT AnchorForHit(int code, const RECT& sel) {
     }
 }
 
-SelectionInsets ResizeSelection(const SelectionInsets& current, int code, POINT p, POINT anchor,
+tagSelectionInsets ResizeSelection(const tagSelectionInsets& current, int code, POINT p, POINT anchor,
                                 const RECT& screen) {
-    SelectionInsets out = current;
+    tagSelectionInsets out = current;
     const bool corner = code == kHitTopLeft || code == kHitTopRight || code == kHitBottomLeft ||
                         code == kHitBottomRight;
     if (corner || code == kHitLeft || code == kHitRight)
@@ -117,8 +117,8 @@ SelectionInsets ResizeSelection(const SelectionInsets& current, int code, POINT 
     return out;
 }
 
-SelectionInsets MoveSelection(const SelectionInsets& current, int dx, int dy) {
-    SelectionInsets out = current;
+tagSelectionInsets MoveSelection(const tagSelectionInsets& current, int dx, int dy) {
+    tagSelectionInsets out = current;
     if (out.left + dx >= 0 && out.right - dx >= 0) {
         out.left += dx;
         out.right -= dx;

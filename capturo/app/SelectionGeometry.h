@@ -5,15 +5,15 @@
 #include <windows.h>
 
 // Distances of the selection from the left, top, right and bottom screen edges.
-struct SelectionInsets {
+struct tagSelectionInsets {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
-    bool operator==(const SelectionInsets& o) const {
+    bool operator==(const tagSelectionInsets& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
-    bool operator!=(const SelectionInsets& o) const { return !(*this == o); }
+    bool operator!=(const tagSelectionInsets& o) const { return !(*this == o); }
 };
 
 // Parts of the selection frame, as hit codes: 0..8 row by row, 4 the interior.
@@ -30,29 +30,29 @@ enum FrameHitCode {
     kHitBottomRight = 8,
 };
 
-struct FrameHit {
+struct tagFrameHit {
     int code = kHitNone;
     LPCWSTR cursor = IDC_CROSS;
 };
 
-RECT SelectionRectFromInsets(const RECT& screen, const SelectionInsets& insets);
+RECT SelectionRectFromInsets(const RECT& screen, const tagSelectionInsets& insets);
 // A window's rectangle as insets, cut at the screen edges.
-SelectionInsets InsetsFromRect(const RECT& screen, const RECT& rect);
+tagSelectionInsets InsetsFromRect(const RECT& screen, const RECT& rect);
 // The rectangle spanned by two points in any order, cut at the screen edges.
-SelectionInsets InsetsSpanning(const RECT& screen, POINT a, POINT b);
+tagSelectionInsets InsetsSpanning(const RECT& screen, POINT a, POINT b);
 RECT GrowRect(const RECT& rect, int by);
 
 bool IsResizeCode(int code);
 // Handle n (0..8) of a frame control whose rectangle is `frame` and whose inset is `inset`;
 // index 4 and anything outside 0..8 give an empty rectangle.
 RECT GetHandleRect(const RECT& frame, int inset, int index);
-FrameHit HitTestFrame(const RECT& frame, int inset, const RECT& screen, POINT p, bool toolActive);
+tagFrameHit HitTestFrame(const RECT& frame, int inset, const RECT& screen, POINT p, bool toolActive);
 // The corner of the selection that stays put while the part `code` is dragged.
 POINT AnchorForHit(int code, const RECT& selection);
 // Resizing by the part `code` to point p; edges that the part does not move keep their insets.
-SelectionInsets ResizeSelection(const SelectionInsets& current, int code, POINT p, POINT anchor,
+tagSelectionInsets ResizeSelection(const tagSelectionInsets& current, int code, POINT p, POINT anchor,
                                 const RECT& screen);
 // Moving by (dx, dy); an axis whose step would cross a screen edge does not move.
-SelectionInsets MoveSelection(const SelectionInsets& current, int dx, int dy);
+tagSelectionInsets MoveSelection(const tagSelectionInsets& current, int dx, int dy);
 // Keeps every edge of `selection` at least 3 pixels outside the annotations' bounds.
 RECT KeepClearOfItems(RECT selection, const RECT& itemsBounds);

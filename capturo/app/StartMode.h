@@ -3,17 +3,17 @@
 
 #include <string_view>
 
-struct StartMode {
+struct tagStartMode {
     bool resident = false;
     const wchar_t* mutexName = nullptr;  // nullptr: no single-instance check
 };
 
 // Exactly "-autorun" (case-sensitive, nothing more) is resident with "ScrCapture"; any other
 // non-empty text is one-shot with "ScrCaptureCopy"; an empty line is one-shot without a mutex.
-inline StartMode ClassifyCommandLine(std::string_view commandLine) {
+inline tagStartMode ClassifyCommandLine(std::string_view commandLine) {
     if (commandLine.empty())
-        return StartMode{false, nullptr};
+        return tagStartMode{false, nullptr};
     if (commandLine == "-autorun")
-        return StartMode{true, L"ScrCapture"};
-    return StartMode{false, L"ScrCaptureCopy"};
+        return tagStartMode{true, L"ScrCapture"};
+    return tagStartMode{false, L"ScrCaptureCopy"};
 }

@@ -30,7 +30,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 #if __has_include("uilib/shadow/WndShadow.h")
     CWndShadow::Initialize(instance);
 #endif
-    const StartMode mode = ClassifyCommandLine(ArgumentsText());
+    const tagStartMode mode = ClassifyCommandLine(ArgumentsText());
     if (mode.mutexName) {
         // Never closed: the mutex marks this instance until the process ends.
         HANDLE mutex = CreateMutexW(nullptr, FALSE, mode.mutexName);

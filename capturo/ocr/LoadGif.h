@@ -2,6 +2,7 @@
 // Made once, hidden, by the capture window's initialisation. UI thread only.
 #pragma once
 
+#include "capturo/skin/Resources.h"
 #include "uilib/UILib.h"
 
 class CLoadGif : public WindowImplBase {
@@ -16,7 +17,7 @@ protected:
     CDuiString GetSkinFile() override { return L"loading.xml"; }
     // The skin lies in the program's archive, like the capture window's.
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
-    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
+    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(CAPTURO_SKIN_RESOURCE_ID); }
 
 private:
     CControlUI* layout_ = nullptr;

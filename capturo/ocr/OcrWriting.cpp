@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "capturo/annotate/Commands.h"
 #include "capturo/ocr/OcrMessages.h"
 #include "capturo/ocr/PictureView.h"
 #include "capturo/ocr/ResultExport.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr UINT kCmdEndFromResults = 211;
 constexpr DWORD kBlack = 0xFF000000;
 constexpr DWORD kRed = 0xFFFF0000;
 constexpr size_t kMaxRowCharacters = 5000;  // about a quarter of a second of wrapping
@@ -213,7 +213,7 @@ void COcrWriting::AddResultRow(CControlUI* row, const std::wstring& text, int nu
     rows_.push_back(std::move(entry));
 }
 
-// Step 4 of each row's build, after the texts are in. The rows are laid out already, so each
+// The last pass of each row's build, after the texts are in. The rows are laid out already, so each
 // text's end is measured from its field's top without laying the list out again.
 void COcrWriting::GiveRowsProvisionalHeights() {
     std::vector<int> heights;
@@ -441,7 +441,7 @@ void COcrWriting::Notify(TNotifyUI& msg) {
 void COcrWriting::CloseResults() {
     if (floating_) floating_->ShowWindow(false, false);
     resultsShown_ = false;
-    ::SendMessageW(captureWindow_, WM_COMMAND, kCmdEndFromResults, 0);
+    ::SendMessageW(captureWindow_, WM_COMMAND, kCmdResultClosed, 0);
 }
 
 void COcrWriting::OnClick(TNotifyUI& msg) {

@@ -13,6 +13,7 @@
 #include "capturo/annotate/ImageExport.h"
 #include "capturo/ocr/ResultWindow.h"
 #include "capturo/ocr/ShadowedWindow.h"
+#include "capturo/skin/Resources.h"
 #include "uilib/UILib.h"
 
 class CButtonUser;
@@ -75,7 +76,7 @@ protected:
     CDuiString GetSkinFolder() override { return L""; }
     CDuiString GetSkinFile() override { return L"ocrwriting.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
-    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
+    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(CAPTURO_SKIN_RESOURCE_ID); }
     void Notify(TNotifyUI& msg) override;
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
 

@@ -1,6 +1,7 @@
 // The picture view: hover hit test, badge and highlight (see the header).
 #include "capturo/ocr/PictureView.h"
 
+#include "capturo/annotate/Rendering.h"
 #include "capturo/ocr/OcrMessages.h"
 #include "capturo/ocr/ResultLayout.h"
 
@@ -107,7 +108,7 @@ void CButtonUser::PaintHighlight(HDC dc) {
 
 void CButtonUser::PaintBadgeText(HDC dc, POINT anchor) {
     uilib::FontHandle font(::CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, 0, 0, 0, FF_SWISS,
-                                         L"微软雅黑"));
+                                         kUiFaceName));
     uilib::ScopedSelect select(dc, font.Get());
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = ::SetTextColor(dc, RGB(255, 255, 255));

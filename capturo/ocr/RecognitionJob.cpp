@@ -1,20 +1,16 @@
-// The recognition job: a "datatext" click starts it on a worker thread. The engine call is its
-// only long step. Every step that uses objects of the UI library (composing the selection, the
-// reset, the mask, the stored insets, the image table, the result window's controls) is sent to
-// the UI thread and awaited, so the steps keep their order; plain window calls run on the worker.
+// The recognition job: its thread, its steps in order, and the hand-over to the result window.
 #include "capturo/ocr/RecognitionJob.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "capturo/annotate/ImageExport.h"
-#include "capturo/app/ScrCaptureWnd.h"
 #include "capturo/ocr/BlockFrames.h"
 #include "capturo/ocr/LoadGif.h"
 #include "capturo/ocr/OcrMessages.h"
 #include "capturo/ocr/RecognitionPicture.h"
 #include "capturo/ocr/ResultPlacement.h"
+#include "capturo/ocr/ResultWindow.h"
 #include "capturo/ocr/UiThreadTask.h"
 
 namespace {
@@ -23,102 +19,128 @@ constexpr UINT kTopmostShow = SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW;
 
 } // namespace
 
-DWORD WINAPI RecognitionThreadProc(LPVOID captureWindow) {
-    auto* window = static_cast<CScrCaptureWnd*>(captureWindow);
-    window->recognitionRunning = true;
-    const DWORD result = window->RunRecognitionJob();
-    window->recognitionRunning = false;
-    return result;
+CRecognitionJob::~CRecognitionJob() {
+    DestroyWindows();
 }
 
-void CScrCaptureWnd::StartRecognition() {
-    if (recognitionRunning) return;
-    // Raised here as well as by the worker: a second click before the worker's first step
-    // would otherwise start a second job on the same picture.
-    recognitionRunning = true;
-    HANDLE thread = ::CreateThread(nullptr, 0, RecognitionThreadProc, this, 0, nullptr);
+void CRecognitionJob::CreateWindows() {
+    resultWindow_ = CreateResultWindow(host_);
+    loadingWindow_ = new CLoadGif();
+    if (loadingWindow_->Create(nullptr, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE))
+        loadingWindow_->ShowWindow(false, true);
+}
+
+void CRecognitionJob::DestroyWindows() {
+    outcome_.blocks.clear();
+    if (resultWindow_) {
+        resultWindow_->Destroy();
+        resultWindow_ = nullptr;
+    }
+    if (loadingWindow_) {
+        if (::IsWindow(loadingWindow_->GetHWND())) ::DestroyWindow(loadingWindow_->GetHWND());
+        delete loadingWindow_;
+        loadingWindow_ = nullptr;
+    }
+}
+
+bool CRecognitionJob::ResultsShown() const {
+    return resultWindow_ && resultWindow_->ResultsShown();
+}
+
+void CRecognitionJob::HideResults() {
+    if (resultWindow_) resultWindow_->HideForNextSession();
+}
+
+void CRecognitionJob::Start() {
+    // Raised here, not by the worker: a second click before the worker's first step would
+    // otherwise start a second job on the same picture.
+    if (running_.exchange(true)) return;
+    HANDLE thread = ::CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
     if (!thread) {
-        recognitionRunning = false;
+        running_ = false;
         return;
     }
     ::CloseHandle(thread);
 }
 
-DWORD CScrCaptureWnd::RunRecognitionJob() {
-    HWND self = m_hWnd;
-    ::EnableWindow(self, FALSE);
-    const SelectionInsets remembered = insets;
+DWORD WINAPI CRecognitionJob::ThreadProc(LPVOID job) {
+    auto* self = static_cast<CRecognitionJob*>(job);
+    self->Run();
+    self->running_ = false;
+    return 0;
+}
+
+void CRecognitionJob::Run() {
+    const HWND window = host_.Hwnd();
+    ::EnableWindow(window, FALSE);
+    RECT remembered{};
     // The previous picture stays in the image table, which releases it when its name goes.
-    RunOnWindowThread(self, [this] { recognitionPicture = ComposeSelection().Release(); });
-    std::wstring imagePath = WriteRecognitionImage(recognitionPicture);
-    RunOnWindowThread(self, [this] { ResetSelection(true); });
-    results.clear();
-    const SelectionInsets wholeScreenDimmed{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-                                            0, 0};
-    RunOnWindowThread(self, [this, wholeScreenDimmed] {
-        SetSelectionInsets(wholeScreenDimmed);
-        // Moved to the screen's corner, the frame's handles would still show there.
-        selectionFrame->SetVisible(false);
+    RunOnWindowThread(window, [this, &remembered] {
+        remembered = host_.GetSelectionRect();
+        picture_ = host_.ComposeSelection().Release();
     });
+    std::wstring imagePath = WriteRecognitionImage(picture_);
+    RunOnWindowThread(window, [this] { host_.ResetSelection(true); });
+    outcome_.blocks.clear();
+    RunOnWindowThread(window, [this] { host_.DimWholeScreen(); });
     ShowLoadingWindow();
 
     auto engine = std::make_unique<PubData::CPubData>();
-    engine->GetText_JK(imagePath, results); // whatever the list holds is the outcome
+    // Whatever the list holds is the outcome; the result tells why it may be empty.
+    outcome_.engineResult = engine->GetText_JK(imagePath, outcome_.blocks);
 
-    // Only the stored values: the mask keeps showing the whole desktop dimmed.
-    RunOnWindowThread(self, [this, remembered] { insets = remembered; });
+    RunOnWindowThread(window, [this, remembered] { host_.StoreSelection(remembered); });
     DrawBlockFrames();
-    RunOnWindowThread(self, [this] { RegisterRecognitionPicture(); });
-    ::EnableWindow(self, TRUE);
-    if (loadingWindow) ::ShowWindow(loadingWindow->GetHWND(), SW_HIDE);
-    ::ShowWindow(self, SW_HIDE);
+    RunOnWindowThread(window, [this] { RegisterPicture(); });
+    ::EnableWindow(window, TRUE);
+    if (loadingWindow_) ::ShowWindow(loadingWindow_->GetHWND(), SW_HIDE);
+    ::ShowWindow(window, SW_HIDE);
 
-    if (resultWindow) {
-        RunOnWindowThread(self, [this] { ShowResults(); });
-        HWND shown = resultWindow->Hwnd();
+    if (resultWindow_) {
+        RunOnWindowThread(window, [this] { HandOverResults(); });
+        HWND shown = resultWindow_->Hwnd();
         ::ShowWindow(shown, SW_SHOWNORMAL);
         ::SendMessageW(shown, kMsgRowsLayout, 0, 0);
         ::SetWindowPos(shown, HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
     } else {
         // Nothing can show the results or close them: end the session rather than leave an
         // invisible process behind.
-        RunOnWindowThread(self, [this] { EndSession(); });
+        RunOnWindowThread(window, [this] { host_.EndSession(); });
     }
-    return 0;
 }
 
-void CScrCaptureWnd::ShowLoadingWindow() {
-    if (!loadingWindow || !loadingWindow->GetHWND()) return;
-    loadingWindow->CenterWindow();
-    ::SetWindowPos(loadingWindow->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
+void CRecognitionJob::ShowLoadingWindow() {
+    if (!loadingWindow_ || !loadingWindow_->GetHWND()) return;
+    loadingWindow_->CenterWindow();
+    ::SetWindowPos(loadingWindow_->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
 }
 
-void CScrCaptureWnd::DrawBlockFrames() {
+void CRecognitionJob::DrawBlockFrames() {
     std::vector<RECT> boxes;
-    boxes.reserve(results.size());
-    for (const tagScShape& block : results)
+    boxes.reserve(outcome_.blocks.size());
+    for (const tagScShape& block : outcome_.blocks)
         boxes.push_back(RECT{block.left, block.top, block.right, block.bottom});
-    uilib::WindowDC windowDc(m_hWnd);
-    DrawBlockFramesInto(recognitionPicture, windowDc.Get(), boxes);
+    uilib::WindowDC windowDc(host_.Hwnd());
+    DrawBlockFramesInto(picture_, windowDc.Get(), boxes);
 }
 
-void CScrCaptureWnd::RegisterRecognitionPicture() {
-    const RECT selection = GetSelectionRect();
-    ReplaceRecognitionPicture(m_pm, pictureName, pictureCounter, recognitionPicture,
+void CRecognitionJob::RegisterPicture() {
+    const RECT selection = host_.GetSelectionRect();
+    ReplaceRecognitionPicture(host_.ImageTable(), pictureName_, pictureCounter_, picture_,
                               selection.right - selection.left, selection.bottom - selection.top);
 }
 
-void CScrCaptureWnd::ShowResults() {
-    const RECT selection = GetSelectionRect();
+void CRecognitionJob::HandOverResults() {
+    const RECT selection = host_.GetSelectionRect();
     const int width = selection.right - selection.left;
     const int height = selection.bottom - selection.top;
     const tagResultPlacement place = PlaceResultWindow(width, height, ::GetSystemMetrics(SM_CXFULLSCREEN),
                                                        ::GetSystemMetrics(SM_CYFULLSCREEN));
-    resultWindow->PlacePictureView(place.width, place.height, pictureName);
-    resultWindow->SetNaturalPictureRect(RECT{0, 0, width, height});
-    ::MoveWindow(resultWindow->Hwnd(), place.x, place.y, place.width, place.height, TRUE);
-    resultWindow->SetBlocks(results);
-    resultWindow->BuildResultRows(results);
-    resultWindow->ShowListAndPicture();
-    resultWindow->SetResultsShown(true);
+    resultWindow_->PlacePictureView(place.width, place.height, pictureName_);
+    resultWindow_->SetNaturalPictureRect(RECT{0, 0, width, height});
+    ::MoveWindow(resultWindow_->Hwnd(), place.x, place.y, place.width, place.height, TRUE);
+    resultWindow_->SetBlocks(outcome_.blocks);
+    resultWindow_->BuildResultRows(outcome_.blocks);
+    resultWindow_->ShowListAndPicture();
+    resultWindow_->SetResultsShown(true);
 }

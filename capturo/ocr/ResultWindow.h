@@ -29,7 +29,3 @@ public:
     // Destroys the window; the object deletes itself with its final message.
     virtual void Destroy() = 0;
 };
-
-// Makes the result window hidden, owned by the capture window `captureWindow`; nullptr when its
-// skin cannot be loaded (sessions then end after recognition without showing results).
-IResultWindow* CreateResultWindow(HWND captureWindow);

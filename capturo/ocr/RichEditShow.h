@@ -5,6 +5,7 @@
 #pragma once
 
 #include "capturo/ocr/ShadowedWindow.h"
+#include "capturo/skin/Resources.h"
 
 class CRichEditUI;
 
@@ -26,7 +27,7 @@ protected:
     CDuiString GetSkinFolder() override { return L""; }
     CDuiString GetSkinFile() override { return L"showtext.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
-    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(101); }
+    LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(CAPTURO_SKIN_RESOURCE_ID); }
     void Notify(TNotifyUI& msg) override;
 
 private:

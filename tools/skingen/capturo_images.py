@@ -6,6 +6,7 @@ Icons are drawn at 4x and reduced, so edges stay crisp but smooth at the real si
 """
 import math
 import os
+import re
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
@@ -14,9 +15,24 @@ SS = 4  # supersampling factor
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 LATIN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
-# One table for the palette: (index, colour as 0xRRGGBB); the skin's buttons 1_1..2_8 follow it.
-PALETTE = [0x000000, 0x808080, 0x800000, 0xF7883A, 0x308430, 0x585AD3, 0x800080, 0x009999,
-           0xFFFFFF, 0xC0C0C0, 0xFB3838, 0xFFFF00, 0x99CC00, 0x3894E4, 0xF31BF3, 0x16DCDC]
+# The palette is read from the C++ table (kPalette in capturo/annotate/Palette.h), so the
+# drawn buttons and swatches cannot drift from the colours the program uses.
+PALETTE_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "capturo", "annotate",
+                              "Palette.h")
+PALETTE_ENTRY = re.compile(r'\{\s*(\d+)\s*,\s*L"(\w+)"\s*,\s*L"([\w.]+)"\s*,\s*L"([\w.]+)"\s*,\s*0x([0-9A-Fa-f]{8})\s*\}')
+
+
+def read_palette(path=PALETTE_HEADER):
+    """(index, button, button image, swatch image, 0xRRGGBB) for each entry of kPalette."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    table = text[text.index("kPalette[") :]
+    entries = [(int(i), button, image, swatch, int(argb, 16) & 0xFFFFFF)
+               for i, button, image, swatch, argb in PALETTE_ENTRY.findall(table)]
+    if len(entries) != 16:
+        raise SystemExit(f"{path}: expected 16 palette entries, found {len(entries)}")
+    return entries
+
 
 # Toolbar button states: (background, border, glyph colour); None means transparent.
 TOOL_STATES = [
@@ -307,10 +323,9 @@ def main():
     for name, diameter in (("pensmall.png", 4), ("penmedium.png", 7), ("penlarge.png", 11)):
         save(pen_strip(diameter), name)
 
-    for index, colour in enumerate(PALETTE, start=1):
-        row, col = divmod(index - 1, 8)
-        save(palette_button(colour), f"{row + 1}_{col + 1}.png")
-        save(swatch(colour), f"{index}.png")
+    for _, _, button_image, swatch_image, colour in read_palette():
+        save(palette_button(colour), button_image)
+        save(swatch(colour), swatch_image)
 
     save(combo_image((160, 160, 160, 255), None), "cmbFontSizeNormal.png")
     save(combo_image((60, 150, 214, 255), None), "cmbFontSizeHot.png")

@@ -114,6 +114,29 @@ private:
     HANDLE h_ = nullptr;
 };
 
+// A menu from CreateMenu or CreatePopupMenu, destroyed with DestroyMenu.
+class MenuHandle {
+public:
+    MenuHandle() = default;
+    explicit MenuHandle(HMENU h) : h_(h) {}
+    ~MenuHandle() { Reset(); }
+    MenuHandle(MenuHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+    MenuHandle& operator=(MenuHandle&& o) noexcept { if (this != &o) Reset(std::exchange(o.h_, nullptr)); return *this; }
+    MenuHandle(const MenuHandle&) = delete;
+    MenuHandle& operator=(const MenuHandle&) = delete;
+
+    HMENU Get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    HMENU Release() { return std::exchange(h_, nullptr); }
+    void Reset(HMENU h = nullptr) {
+        if (h_ && h_ != h) ::DestroyMenu(h_);
+        h_ = h;
+    }
+
+private:
+    HMENU h_ = nullptr;
+};
+
 // Starts GDI+ for the scope. Declared without <gdiplus.h> so this header stays light.
 class GdiplusSession {
 public:

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uilib/core/Platform.h"
+
 namespace {
 
 const wchar_t kShadowClass[] = L"UIShadowWnd";
@@ -198,12 +200,13 @@ void CWndShadow::Sync() {
     }
     bool wasVisible = IsWindowVisible(m_hWnd) != FALSE;
     SetWindowPos(m_hWnd, m_hParent, rc.left, rc.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE);
-    if (!wasVisible) RaiseParentOverShadow();
+    if (!wasVisible && uilib::IsWine()) RaiseParentOverShadow();
 }
 
 // A window being shown lands on top of the X stack under Wine whatever its place in the z-order,
 // and only raises are carried over to X. So the shadow goes first for a moment, making the
-// parent's raise a real change of order that lifts the parent over it.
+// parent's raise a real change of order that lifts the parent over it. Windows keeps the place
+// that the SetWindowPos above gave, behind the parent.
 void CWndShadow::RaiseParentOverShadow() {
     const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, flags);
@@ -234,13 +237,21 @@ void CWndShadow::Redraw() {
     UpdateLayeredWindow(m_hWnd, screen.Get(), &dst, const_cast<SIZE*>(&size), memory.Get(), &src, 0, &blend, ULW_ALPHA);
 }
 
+// No exception leaves the subclass procedure: the shadow's own steps (a render may fail to
+// allocate) are guarded one by one, so the parent's message is passed on exactly once.
 LRESULT CALLBACK CWndShadow::ParentProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* self = reinterpret_cast<CWndShadow*>(data);
+    auto guarded = [](auto step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
     switch (msg) {
     case WM_WINDOWPOSCHANGED:
     case WM_SIZE: {
         LRESULT r = DefSubclassProc(hWnd, msg, wParam, lParam);
-        self->Sync();
+        guarded([self] { self->Sync(); });
         return r;
     }
     case WM_SHOWWINDOW:
@@ -249,7 +260,7 @@ LRESULT CALLBACK CWndShadow::ParentProc(HWND hWnd, UINT msg, WPARAM wParam, LPAR
         break;
     case WM_NCDESTROY: {
         LRESULT r = DefSubclassProc(hWnd, msg, wParam, lParam);
-        self->Detach();
+        guarded([self] { self->Detach(); });
         return r;
     }
     default:

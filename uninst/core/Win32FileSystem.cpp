@@ -8,15 +8,13 @@
 
 #include "UninstPaths.h"
 #include "uilib/core/Handles.h"
+#include "uilib/core/Platform.h"
 
 namespace uninst {
 
 using uilib::KernelHandle;
 
-bool RunningUnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
+bool RunningUnderWine() { return uilib::IsWine(); }
 
 static std::wstring WithoutLongPrefix(const std::wstring& path) {
     if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);

@@ -12,7 +12,7 @@ bool Same(const RECT& a, const RECT& b) {
 }  // namespace
 
 TEST_CASE("the panel follows the cursor and never flips") {
-    const MagnifierGeometry g;
+    const tagMagnifierGeometry g;
     struct Case { POINT c; RECT panel, zoom, source; };
     const Case cases[] = {
         {{100, 100}, {110, 130, 230, 260}, {110, 130, 230, 215}, {80, 86, 120, 114}},
@@ -28,7 +28,7 @@ TEST_CASE("the panel follows the cursor and never flips") {
 
 TEST_CASE("size text, label width and label place") {
     const RECT screen{0, 0, 1920, 1080};
-    SelectionInsets in;
+    tagSelectionInsets in;
     in.left = 100; in.top = 21; in.right = 454; in.bottom = 291;
     CHECK(SelectionSizeText(screen, in) == L"1366 x 768");
     CHECK(SizeLabelWidth(10) == 65);

@@ -11,8 +11,8 @@ bool Same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-SelectionInsets In(int l, int t, int r, int b) {
-    SelectionInsets s;
+tagSelectionInsets In(int l, int t, int r, int b) {
+    tagSelectionInsets s;
     s.left = l; s.top = t; s.right = r; s.bottom = b;
     return s;
 }
@@ -20,7 +20,7 @@ SelectionInsets In(int l, int t, int r, int b) {
 }  // namespace
 
 TEST_CASE("window rectangles become insets cut at the screen edge") {
-    struct Case { RECT window; SelectionInsets want; };
+    struct Case { RECT window; tagSelectionInsets want; };
     const Case cases[] = {
         {{100, 200, 740, 680}, In(100, 200, 1180, 400)},
         {{-8, -8, 1928, 1088}, In(0, 0, 0, 0)},           // a maximised window
@@ -36,7 +36,7 @@ TEST_CASE("window rectangles become insets cut at the screen edge") {
 }
 
 TEST_CASE("a drag spans both points in any direction and is cut at the edges") {
-    struct Case { POINT a, b; SelectionInsets want; };
+    struct Case { POINT a, b; tagSelectionInsets want; };
     const Case cases[] = {
         {{100, 100}, {300, 250}, In(100, 100, 1620, 830)},
         {{300, 250}, {100, 100}, In(100, 100, 1620, 830)},
@@ -82,7 +82,7 @@ TEST_CASE("hit test: handles, bands, interior, and edge priority near the screen
         {nearEdge, {0, 200}, false, kHitLeft, IDC_SIZEWE},
     };
     for (const Case& c : cases) {
-        const FrameHit hit = HitTestFrame(c.frame, 2, kScreen, c.p, c.tool);
+        const tagFrameHit hit = HitTestFrame(c.frame, 2, kScreen, c.p, c.tool);
         CAPTURE(c.p.x);
         CAPTURE(c.p.y);
         CHECK(hit.code == c.code);
@@ -91,7 +91,7 @@ TEST_CASE("hit test: handles, bands, interior, and edge priority near the screen
 }
 
 TEST_CASE("resize keeps the anchor, flips past it, and moves only the part's edges") {
-    const SelectionInsets start = In(100, 100, 1620, 880);  // 100,100,300,200
+    const tagSelectionInsets start = In(100, 100, 1620, 880);  // 100,100,300,200
     const RECT sel = SelectionRectFromInsets(kScreen, start);
     struct Case { int code; POINT p; RECT want; };
     const Case cases[] = {
@@ -105,14 +105,14 @@ TEST_CASE("resize keeps the anchor, flips past it, and moves only the part's edg
     };
     for (const Case& c : cases) {
         const POINT anchor = AnchorForHit(c.code, sel);
-        const SelectionInsets out = ResizeSelection(start, c.code, c.p, anchor, kScreen);
+        const tagSelectionInsets out = ResizeSelection(start, c.code, c.p, anchor, kScreen);
         CAPTURE(c.code);
         CHECK(Same(SelectionRectFromInsets(kScreen, out), c.want));
     }
 }
 
 TEST_CASE("a move stops short of a screen edge on that axis only") {
-    struct Case { SelectionInsets from; int dx, dy; SelectionInsets want; };
+    struct Case { tagSelectionInsets from; int dx, dy; tagSelectionInsets want; };
     const Case cases[] = {
         {In(100, 100, 1620, 880), 10, -20, In(110, 80, 1610, 900)},
         {In(5, 100, 1715, 880), -10, 7, In(5, 107, 1715, 873)},   // x refused, y moves

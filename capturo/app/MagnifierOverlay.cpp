@@ -1,0 +1,63 @@
+// The overlay paint: the size label always, the magnifier panel while shown.
+#include "capturo/app/MagnifierOverlay.h"
+
+#include "capturo/app/MagnifierUI.h"
+
+bool CMagnifierOverlay::BindControl(CPaintManagerUI& manager) {
+    control_ = manager.FindControl(L"magnifier");
+    return control_ != nullptr;
+}
+
+void CMagnifierOverlay::Cover(const RECT& screen) {
+    control_->SetPos(screen);
+}
+
+RECT CMagnifierOverlay::PanelRect() const {
+    POINT c{};
+    GetCursorPos(&c);
+    return MagnifierPanelRect(c, geometry_);
+}
+
+bool CMagnifierOverlay::SetShown(bool shown) {
+    const bool changed = shown_ != shown;
+    shown_ = shown;
+    return changed;
+}
+
+bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tagSelectionInsets& insets) {
+    sizeText_ = SelectionSizeText(screen, insets);
+    const POINT labelOrigin = SizeLabelOrigin(screen, insets);
+    DrawSizeLabel(dc, sizeText_, labelOrigin);
+    lastLabelRect_ = RECT{labelOrigin.x, labelOrigin.y, labelOrigin.x + SizeLabelDrawnWidth(sizeText_),
+                          labelOrigin.y + kSizeLabelHeight};
+    if (!shown_) {
+        lastPanelRect_ = RECT{};
+        return true;
+    }
+    POINT c{};
+    GetCursorPos(&c);
+    const RECT panel = MagnifierPanelRect(c, geometry_);
+    const RECT zoom = MagnifierZoomRect(panel, geometry_);
+    const RECT source = MagnifierSourceRect(c, geometry_);
+    COLORREF pixel = 0;
+    {
+        uilib::WindowDC windowDC(window);
+        pixel = GetPixel(windowDC.Get(), c.x, c.y);
+    }
+    colorText_ = PixelColourText(pixel, GetKeyState(VK_CONTROL) < 0);
+    lastPanelRect_ = panel;
+    return DrawMagnifier(dc, colorText_, panel, zoom, source, sizeText_, hintText_);
+}
+
+// The panel and the label are all that the overlay draws, so only their old and new places
+// need painting.
+void CMagnifierOverlay::Invalidate(CPaintManagerUI& manager, const RECT& screen,
+                                   const tagSelectionInsets& insets) {
+    if (!control_) return;
+    manager.Invalidate(lastPanelRect_);
+    manager.Invalidate(lastLabelRect_);
+    if (shown_) manager.Invalidate(PanelRect());
+    const std::wstring text = SelectionSizeText(screen, insets);
+    const POINT o = SizeLabelOrigin(screen, insets);
+    manager.Invalidate(RECT{o.x, o.y, o.x + SizeLabelDrawnWidth(text), o.y + kSizeLabelHeight});
+}
