@@ -72,7 +72,7 @@ public:
     tagPaintScene PaintScene() const;
     void ClearItems();
 
-    // ---- state, named as the capture window's description names it ----
+    // ---- state of the tools, shared with the capture window's painting and commands ----
     bool toolbarHidden = false;
     int32_t currentTool = kKindNone;
     bool toolActive = false;
@@ -111,4 +111,5 @@ private:
     CControlUI* swatch_ = nullptr;
     CControlUI* fontSizeList_ = nullptr;
     CControlUI* textBox_ = nullptr;
+    bool growingTextBox_ = false;  // OnTextChanged is running
 };

@@ -63,7 +63,7 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
     ShowLoadingWindow();
 
     auto engine = std::make_unique<PubData::CPubData>();
-    engine->GetText_JK(imagePath, results); // whatever the list holds is the outcome
+    const int engineResult = engine->GetText_JK(imagePath, results);
 
     // Only the stored values: the mask keeps showing the whole desktop dimmed.
     RunOnWindowThread(self, [this, remembered] { insets = remembered; });
@@ -74,7 +74,10 @@ DWORD CScrCaptureWnd::RunRecognitionJob() {
     ::ShowWindow(self, SW_HIDE);
 
     if (resultWindow) {
-        RunOnWindowThread(self, [this] { ShowResults(); });
+        RunOnWindowThread(self, [this, engineResult] {
+            resultWindow->SetEngineResult(engineResult);
+            ShowResults();
+        });
         HWND shown = resultWindow->Hwnd();
         ::ShowWindow(shown, SW_SHOWNORMAL);
         ::SendMessageW(shown, kMsgRowsLayout, 0, 0);

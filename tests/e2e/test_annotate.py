@@ -472,6 +472,45 @@ def test_typing_grows_the_box_wraps_at_the_edge_and_past_the_bottom_turns_it_rea
     assert session.wait_exit(cap.app) == 0
 
 
+def text_extent(image):
+    """How many pixels hold the text colour, and the lowest row holding one (-1 for none)."""
+    count, lowest = 0, -1
+    for i, c in enumerate(image.getdata()):
+        if colour_close(c, RED, 40):
+            count += 1
+            lowest = max(lowest, i // image.width)
+    return count, lowest
+
+
+def test_a_forced_line_break_grows_the_box_with_the_key_that_made_it(session, desktop, capturo):
+    cap = Annotation(session, desktop, capturo)
+    cap.tool("text")
+    cap.click(1480, 300)
+    wait_box(session, (1480, 300, 1510, 360), "the box near the right edge")
+    area = (1440, 290, SEL[2] + 10, 480)
+    steps = []                              # (box height, line of the newest glyph) after each key
+    lines, last_lowest = 0, None
+    while lines < 2 and len(steps) < 60:     # until the first glyph on the third line
+        before = text_extent(session.crop(area))[0]
+        session.key("w")
+        session.wait_for(lambda: text_extent(session.crop(area))[0] != before, what="the key typed")
+        rect = settled_box(session, 305, 1485, quiet=0.3)
+        lowest = text_extent(session.crop(area))[1]
+        if last_lowest is not None and lowest > last_lowest + 10:
+            lines += 1
+        last_lowest = lowest
+        steps.append((rect[3] - rect[1], lines))
+    assert lines == 2, f"the text never reached a third line: {steps}"
+    keep(session.crop(area), "text-line-break")
+    # The key before the third line's first glyph made the forced break: the box is as tall then
+    # as it is once a glyph stands on the new line, and taller than before that key.
+    (before_break, _), (with_break, _), (on_new_line, _) = steps[-3:]
+    assert with_break == on_new_line, f"the box grew one key late: {steps}"
+    assert with_break > before_break, f"the break did not grow the box: {steps}"
+    session.key("Escape")
+    assert session.wait_exit(cap.app) == 0
+
+
 def test_text_is_committed_as_an_item_at_the_inset_rectangle_and_an_empty_box_makes_none(session, desktop, capturo):
     cap = Annotation(session, desktop, capturo)
     cap.tool("text")
