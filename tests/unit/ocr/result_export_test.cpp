@@ -152,7 +152,7 @@ TEST_CASE("a folder where result.txt cannot be made gets no picture") {
 TEST_CASE("a folder of the same name from another moment or window is never written into") {
     GdiplusForTests gdiplus;
     const std::wstring picked = TempFolder(L"ocr_results_taken");
-    const std::wstring base = picked + L"\\202611123_OCR";
+    const std::wstring base = picked + L"\\2026111123_OCR";
     for (const wchar_t* suffix : {L"", L"_2", L"_3"}) RemoveResultFolder(base + suffix);
     CreateDirectoryW(picked.c_str(), nullptr);
     SYSTEMTIME january{}, november{};
