@@ -489,8 +489,8 @@ def test_a_forced_line_break_grows_the_box_with_the_key_that_made_it(session, de
     wait_box(session, (1480, 300, 1510, 360), "the box near the right edge")
     area = (1440, 290, SEL[2] + 10, 480)
     steps = []                              # (box height, line of the newest glyph) after each key
-    lines, last_lowest = 0, None
-    while lines < 2 and len(steps) < 60:     # until the first glyph on the third line
+    lines, last_lowest, grown_at = 0, None, None
+    while (grown_at is None or len(steps) <= grown_at + 1) and len(steps) < 100:
         before = text_extent(session.crop(area))[0]
         session.key("w")
         session.wait_for(lambda: text_extent(session.crop(area))[0] != before, what="the key typed")
@@ -500,13 +500,15 @@ def test_a_forced_line_break_grows_the_box_with_the_key_that_made_it(session, de
             lines += 1
         last_lowest = lowest
         steps.append((rect[3] - rect[1], lines))
-    assert lines == 2, f"the text never reached a third line: {steps}"
+        if grown_at is None and len(steps) > 1 and steps[-1][0] > steps[-2][0]:
+            grown_at = len(steps) - 1
+    assert grown_at is not None, f"the box never grew: {steps}"
     keep(session.crop(area), "text-line-break")
-    # The key before the third line's first glyph made the forced break: the box is as tall then
-    # as it is once a glyph stands on the new line, and taller than before that key.
-    (before_break, _), (with_break, _), (on_new_line, _) = steps[-3:]
-    assert with_break == on_new_line, f"the box grew one key late: {steps}"
-    assert with_break > before_break, f"the break did not grow the box: {steps}"
+    # The box first grows for a new line. The key that grew it must be the one whose forced break
+    # made the line (its glyph still on the line above), not the first key typed on the new line.
+    (_, line_before), (height, line), (height_after, line_after) = steps[grown_at - 1:grown_at + 2]
+    assert line == line_before, f"the box grew one key late, with the new line's first glyph: {steps}"
+    assert line_after == line + 1 and height_after == height, f"not a forced break: {steps}"
     session.key("Escape")
     assert session.wait_exit(cap.app) == 0
 
