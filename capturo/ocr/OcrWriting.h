@@ -1,6 +1,7 @@
 // COcrWriting: the result window "屏幕识图". The recognition picture with its block frames on
 // the left (the picture view), one editable row per block on the right, and the copy and save
-// buttons. Picture and rows are linked through the messages of OcrMessages.h.
+// buttons; with no rows, one line where they would be says whether the engine found nothing or
+// could not run. Picture and rows are linked through the messages of OcrMessages.h.
 // Made hidden once per process; filled and shown by each recognition job. Closing it (the close
 // button or the window system's close) ends the capture session; the window itself is only
 // destroyed by its owner through Destroy. UI thread only.
