@@ -14,6 +14,7 @@ import io
 import json
 import os
 import shutil
+import time
 
 import pytest
 from PIL import Image
@@ -184,6 +185,26 @@ def test_results_show_link_copy_save_and_close(session, text_desktop, engine):
         assert 0 <= box["left"] < box["right"] <= SELECTION[0] and 0 <= box["top"] < box["bottom"] <= SELECTION[1], b
         assert 0 <= b["confidence"] <= 100
     assert sorted(os.listdir(folder)) == ["pic.jpg", "result.json", "result.txt"], "no temporary file left"
+
+    # Folders of the coming seconds' names made by someone else are never written into: the next
+    # save makes its own, with a suffix.
+    saved = time.localtime()
+    session.wait_for(lambda: time.localtime()[:6] != saved[:6], what="the next second")
+    start, others = time.time(), []
+    for i in range(30):
+        t = time.localtime(start + i)
+        other = os.path.join(out, f"{t.tm_year}{t.tm_mon}{t.tm_mday}{t.tm_hour}{t.tm_min}{t.tm_sec}_OCR")
+        if not os.path.exists(other):
+            os.makedirs(other)
+            with open(os.path.join(other, "keep.txt"), "w") as f:
+                f.write("someone else's\n")
+            others.append(other)
+    open_picker(session, res)
+    session.key("Return")
+    suffixed = session.wait_for(lambda: glob.glob(os.path.join(out, "*_OCR_2", "pic.jpg")), timeout=20,
+                                what="a save beside a folder of the same name")[0]
+    assert os.path.dirname(suffixed)[:-len("_2")] in others
+    assert all(os.listdir(other) == ["keep.txt"] for other in others)
 
     res.click("close")
     assert cap.app.wait_exit(10) == 0
