@@ -78,8 +78,8 @@ void CAnnotator::OnTextChanged() {
     const CDuiString text = edit->GetText();
     if (text.Str() == lastText) return;
     growingTextBox_ = true;
-    tagTextGrowthInput input{textRect,       host_->GetSelectionRect(), CaretInText(*edit),    edit->GetFont(),
-                             FontSizeFromList(), text.GetLength(),      lastTextLength, edit->GetLineCount()};
+    tagTextGrowthInput input{textRect, host_->GetSelectionRect(), CaretInText(*edit), edit->GetFont(),
+                             FontSizeFromList(), text.GetLength(), lastTextLength, edit->GetLineCount()};
     tagTextGrowth growth = GrowTextRect(input);
     if (growth.appendLineBreak) {
         edit->AppendText(L"\r", false);
