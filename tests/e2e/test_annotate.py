@@ -790,6 +790,21 @@ def test_a_save_path_that_cannot_be_written_writes_nothing_and_ends(session, des
     assert os.listdir(folder) == []
 
 
+def test_a_full_disk_leaves_no_half_written_picture(session, desktop, capturo):
+    folder = os.path.join(session.dir, "full")
+    os.makedirs(folder, exist_ok=True)
+    # 256 KB of room: the selection's bitmap (600 x 500 pixels) does not fit.
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", folder]).returncode != 0:
+        pytest.skip("a small file system needs mount rights")
+    try:
+        cap = Annotation(session, desktop, capturo)
+        save_through_dialog(session, cap, os.path.join(folder, "out.bmp"))
+        assert session.wait_exit(cap.app, timeout=20) == 0
+        assert os.listdir(folder) == [], "a half-written picture or its temporary file was left"
+    finally:
+        subprocess.run(["umount", folder])
+
+
 def test_a_save_path_in_a_missing_folder_is_refused_by_the_dialog_and_writes_nothing(session, desktop, capturo):
     cap = Annotation(session, desktop, capturo)
     path = os.path.join(session.dir, "no-such-folder", "out.png")
