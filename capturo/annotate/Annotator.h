@@ -120,6 +120,7 @@ private:
     CControlUI* swatch_ = nullptr;
     CControlUI* fontSizeList_ = nullptr;
     CControlUI* textBox_ = nullptr;
+    bool growingTextBox_ = false;  // OnTextChanged is running
 
     // The tools' state, under the names the text box's code (AnnotatorTextBox.cpp) uses too.
     bool toolbarHidden = false;

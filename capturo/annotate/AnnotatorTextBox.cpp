@@ -55,23 +55,40 @@ void CAnnotator::OnFontSizeSelected() {
     if (CRichEditUI* edit = Edit()) edit->SetFont(FontSizeFromList());
 }
 
-void CAnnotator::OnTextChanged() {
-    CRichEditUI* edit = Edit();
-    if (!edit || !edit->IsFocused()) return;
-    const CDuiString text = edit->GetText();
-    if (text.Str() == lastText) return;
+namespace {
+
+// The caret in the text's own pixels: the box scrolls its text to keep the caret in view once
+// it can grow no more, and where the caret would be without that scrolling is what tells
+// whether the text still fits.
+POINT CaretInText(CRichEditUI& edit) {
     POINT caret{};
     ::GetCaretPos(&caret);
-    // The box scrolls its text to keep the caret in view once it can grow no more; where the
-    // caret would be without that scrolling is what tells whether the text still fits.
     POINT scroll{};
-    edit->TxSendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-    caret.x += scroll.x;
-    caret.y += scroll.y;
-    const tagTextGrowth growth = GrowTextRect(tagTextGrowthInput{
-        textRect, host_->GetSelectionRect(), caret, edit->GetFont(), FontSizeFromList(), text.GetLength(),
-        lastTextLength, edit->GetLineCount()});
-    if (growth.appendLineBreak) edit->AppendText(L"\r", false);
+    edit.TxSendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    return POINT{caret.x + scroll.x, caret.y + scroll.y};
+}
+
+}  // namespace
+
+void CAnnotator::OnTextChanged() {
+    CRichEditUI* edit = Edit();
+    // The forced line break below raises its own change notification while this call runs; the
+    // box is placed once, by this call, for the text with the break.
+    if (!edit || !edit->IsFocused() || growingTextBox_) return;
+    const CDuiString text = edit->GetText();
+    if (text.Str() == lastText) return;
+    growingTextBox_ = true;
+    tagTextGrowthInput input{textRect, host_->GetSelectionRect(), CaretInText(*edit), edit->GetFont(),
+                             FontSizeFromList(), text.GetLength(), lastTextLength, edit->GetLineCount()};
+    tagTextGrowth growth = GrowTextRect(input);
+    if (growth.appendLineBreak) {
+        edit->AppendText(L"\r", false);
+        // Grown for the line the caret moved to, not the one it left.
+        input.caret = CaretInText(*edit);
+        input.length = edit->GetText().GetLength();
+        input.lineCount = edit->GetLineCount();
+        growth = GrowTextRect(input);
+    }
     textRect = growth.textRect;
     if (growth.makeReadOnly) {
         // Only this change is taken back: an undo would take back all typing since the box
@@ -84,6 +101,7 @@ void CAnnotator::OnTextChanged() {
     MoveTextBox();
     lastText = edit->GetText().Str();
     lastTextLength = static_cast<int>(edit->GetTextLength());
+    growingTextBox_ = false;
 }
 
 void CAnnotator::CommitTextBox() {

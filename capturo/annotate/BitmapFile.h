@@ -29,8 +29,8 @@ tagBmpLayout ComputeBmpLayout(int width, int height, int bits);
 // The bits per pixel the display asks for (CreateDCW "DISPLAY").
 int DisplayBitsPerPixel();
 
-// Writes `bitmap` to `path` at the display's depth. False when the file cannot be created;
-// write errors after that are passed over.
+// Writes `bitmap` to `path` at the display's depth. False when the file cannot be created or
+// not all of it could be written (a full disk).
 bool SaveBitmapFile(HBITMAP bitmap, const wchar_t* path);
 
 // The same bytes in memory, for tests and the encoders' comparisons. Empty on failure.

@@ -111,10 +111,31 @@ std::wstring WriteRecognitionImage(HBITMAP picture) {
     return path;
 }
 
+namespace {
+
+// "~<process id in hex>_<name>" in the folder of `path`: the ending, which chooses the format,
+// stays the same.
+std::wstring TemporaryNameBeside(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    const size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+    wchar_t tag[32];
+    swprintf(tag, 32, L"~%lx_", ::GetCurrentProcessId());
+    return path.substr(0, nameStart) + tag + path.substr(nameStart);
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::wstring& path, const std::function<bool(const std::wstring&)>& write) {
+    const std::wstring temporary = TemporaryNameBeside(path);
+    if (write(temporary) && ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    ::DeleteFileW(temporary.c_str());
+    return false;
+}
+
 bool ExportSelection(const std::wstring& path, const ComposeFn& compose) {
     uilib::BitmapHandle picture = compose();
-    SaveImageFile(picture.Get(), path);
-    return true;
+    if (!picture) return false;
+    return WriteFileReplacing(path, [&](const std::wstring& temporary) { return SaveImageFile(picture.Get(), temporary); });
 }
 
 bool CopySelectionToClipboard(HWND owner, const ComposeFn& compose) {
@@ -154,6 +175,7 @@ bool SaveSelectionAs(HWND owner, const ComposeFn& compose) {
     const std::optional<std::wstring> path = AskSavePath(owner);
     if (!path) return false;
     uilib::BitmapHandle picture = compose();
-    SaveImageFile(picture.Get(), *path);
+    if (picture)
+        WriteFileReplacing(*path, [&](const std::wstring& temporary) { return SaveImageFile(picture.Get(), temporary); });
     return true;
 }

@@ -33,7 +33,13 @@ std::wstring RecognitionImageName(const SYSTEMTIME& time);
 // the local time's name and returns the path, which is never empty.
 std::wstring WriteRecognitionImage(HBITMAP picture);
 
-// Composes and writes to `path` by its ending; true even when the file could not be written.
+// Writes `path` through `write`, which is given a temporary name beside it (same folder, same
+// ending), then moves the temporary file over `path`. When writing or moving fails, `path` keeps
+// what it held and the temporary file is removed: a full disk or a vanished folder leaves no
+// half-written file. True when `path` now holds the new content.
+bool WriteFileReplacing(const std::wstring& path, const std::function<bool(const std::wstring&)>& write);
+
+// Composes and writes to `path` by its ending (through WriteFileReplacing); true when written.
 bool ExportSelection(const std::wstring& path, const ComposeFn& compose);
 
 // Opens and empties the clipboard for `owner`, then hands it the composed bitmap. Nothing is

@@ -3,7 +3,9 @@
 
 #include <windowsx.h>
 
+#include <cstdio>
 #include <cwchar>
+#include <new>
 
 #include "capturo/annotate/Commands.h"
 #include "capturo/ocr/OcrMessages.h"
@@ -77,6 +79,7 @@ void COcrWriting::InitWindow() {
     editButton_ = FindControl(L"btn_edit");
     copyButton_ = FindControl(L"btn_copy");
     saveButton_ = FindControl(L"btn_save");
+    emptyLine_ = FindControl(L"rows_status");  // optional: without it an empty list says nothing
     if (!panelField_ || !panel_ || !rowList_ || !pictureView_ || !editButton_ || !copyButton_ || !saveButton_) {
         PostQuitMessage(0);
         return;
@@ -167,6 +170,8 @@ void COcrWriting::BuildResultRows(const std::vector<tagScShape>& blocks) {
         CControlUI* row = i == 0 ? builder.Create(L"Userlistitem.xml", this, &m_pm) : builder.Create(this, &m_pm);
         if (!row) break;
         AddResultRow(row, RowTextFromBlock(blocks[i].text, CP_THREAD_ACP), int(i) + 1);
+        rows_.back().box = RECT{blocks[i].left, blocks[i].top, blocks[i].right, blocks[i].bottom};
+        rows_.back().confidence = blocks[i].confidence;
     }
     // The texts go in once the list has laid its rows out at their final width (the second pass
     // after the scroll bar appeared): a rich edit wraps its text again whenever its place changes.
@@ -175,6 +180,18 @@ void COcrWriting::BuildResultRows(const std::vector<tagScShape>& blocks) {
     FillRowTexts();
     buildingRows_ = false;
     GiveRowsProvisionalHeights();
+    ShowEmptyLine();
+}
+
+void COcrWriting::ShowEmptyLine() {
+    if (!emptyLine_) return;
+    const wchar_t* line = EmptyResultsLine(engineResult_, rows_.size());
+    emptyLine_->SetText(line ? line : L"");
+    emptyLine_->SetVisible(line != nullptr);
+}
+
+std::wstring COcrWriting::EmptyLineText() const {
+    return emptyLine_ && emptyLine_->IsVisible() ? std::wstring(emptyLine_->GetText().GetData()) : std::wstring();
 }
 
 void COcrWriting::FillRowTexts() {
@@ -213,8 +230,8 @@ void COcrWriting::AddResultRow(CControlUI* row, const std::wstring& text, int nu
     rows_.push_back(std::move(entry));
 }
 
-// The last pass of each row's build, after the texts are in. The rows are laid out already, so each
-// text's end is measured from its field's top without laying the list out again.
+// Each row's height from where its text ends, once the texts are in. The rows are laid out
+// already, so each text's end is measured from its field's top without laying the list out again.
 void COcrWriting::GiveRowsProvisionalHeights() {
     std::vector<int> heights;
     heights.reserve(rows_.size());
@@ -295,7 +312,7 @@ void COcrWriting::OnRowTextChanged(CRichEditUI* field) {
     }
 }
 
-std::wstring COcrWriting::RowsText() const {
+std::vector<std::wstring> COcrWriting::RowTexts() const {
     std::vector<std::wstring> texts;
     texts.reserve(rows_.size());
     for (const tagResultRow& r : rows_) {
@@ -303,7 +320,36 @@ std::wstring COcrWriting::RowsText() const {
         // A shortened row gives its whole block text until the user edits it.
         texts.push_back(!r.fullText.empty() && !r.edited ? r.fullText : std::wstring(r.field->GetText().GetData()));
     }
-    return JoinRowsText(texts);
+    return texts;
+}
+
+std::wstring COcrWriting::RowsText() const { return JoinRowsText(RowTexts()); }
+
+// Very long rows may leave no memory for their copies: the copy then reports it as a failed
+// allocation and the save writes nothing.
+void COcrWriting::CopyRows() {
+    try {
+        CopyTextToClipboard(m_hWnd, RowsText());
+    } catch (const std::bad_alloc&) {
+        std::fputs(kClipboardMemoryFailed, stdout);
+    }
+}
+
+void COcrWriting::SaveRows() {
+    tagResultContent content;
+    try {
+        const std::vector<std::wstring> texts = RowTexts();
+        content.text = JoinRowsText(texts);
+        size_t t = 0;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (!rows_[i].field) continue;
+            content.blocks.push_back(tagResultBlock{int(i) + 1, rows_[i].box, texts[t++], rows_[i].confidence});
+        }
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    content.compose = host_.composeSelection;
+    SaveResults(m_hWnd, content, ownFolder_);
 }
 
 // ---- the picture ----
@@ -390,7 +436,8 @@ void COcrWriting::ShowFloatingText(int x, int y, int width, int height, CRichEdi
     ::GetWindowRect(m_hWnd, &wr);
     const RECT r = FloatingTextRect(x, y, width, height, wr.bottom - wr.top);
     ::SendMessageW(floating_->GetHWND(), kMsgShowText, 0, LPARAM(field));
-    // Shown and placed in one step, so that it never paints at its old place first.
+    // Shown and placed in one step, so that it never paints at its old place first; without
+    // taking activation, so that a hover does not take the keyboard from a row being edited.
     ::SetWindowPos(floating_->GetHWND(), HWND_TOPMOST, wr.left + r.left, wr.top + r.top, r.right - r.left,
                    r.bottom - r.top, SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
@@ -455,9 +502,9 @@ void COcrWriting::OnClick(TNotifyUI& msg) {
     } else if (name == L"restorebtn") {
         SendMessageW(WM_SYSCOMMAND, SC_RESTORE, 0);
     } else if (name == L"btn_copy") {
-        CopyTextToClipboard(RowsText());
+        CopyRows();
     } else if (name == L"btn_save") {
-        SaveResults(m_hWnd, RowsText(), host_.composeSelection);
+        SaveRows();
     } else {
         WindowImplBase::OnClick(msg);
     }

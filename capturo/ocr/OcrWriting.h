@@ -1,6 +1,7 @@
 // COcrWriting: the result window "屏幕识图". The recognition picture with its block frames on
 // the left (the picture view), one editable row per block on the right, and the copy and save
-// buttons. Picture and rows are linked through the messages of OcrMessages.h.
+// buttons; with no rows, one line where they would be says whether the engine found nothing or
+// could not run. Picture and rows are linked through the messages of OcrMessages.h.
 // Made hidden once per process; filled and shown by each recognition job. Closing it (the close
 // button or the window system's close) ends the capture session; the window itself is only
 // destroyed by its owner through Destroy. UI thread only.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "capturo/annotate/ImageExport.h"
+#include "capturo/ocr/ResultExport.h"
 #include "capturo/ocr/ResultWindow.h"
 #include "capturo/ocr/ShadowedWindow.h"
 #include "capturo/skin/Resources.h"
@@ -37,6 +39,8 @@ struct tagResultRow {
     std::wstring pendingText;  // the block's text until the rows are laid out
     std::wstring fullText;     // the block's whole text when the row shows only its start
     bool edited = false;    // its shown text changed since the build
+    RECT box{};             // the block's box and confidence, for "result.json"
+    int confidence = 0;
 };
 
 class COcrWriting : public CShadowedWindow, public IResultWindow {
@@ -53,6 +57,7 @@ public:
     void BuildResultRows(const std::vector<tagScShape>& blocks) override;
     void ShowListAndPicture() override;
     void SetResultsShown(bool shown) override { resultsShown_ = shown; }
+    void SetEngineResult(int result) override { engineResult_ = result; }
     void Destroy() override;
 
     void AddResultRow(CControlUI* row, const std::wstring& text, int number);
@@ -61,6 +66,8 @@ public:
     void ShowFloatingText(int x, int y, int width, int height, CRichEditUI* field);
     // Each row's text followed by a line feed.
     std::wstring RowsText() const;
+    // The line shown where the rows would be, empty while it is hidden.
+    std::wstring EmptyLineText() const;
 
     CListUI* RowList() const { return rowList_; }
     CButtonUser* PictureView() const { return pictureView_; }
@@ -92,6 +99,10 @@ private:
     void OnBlockHover(int block, bool over);
     void OnRowTextChanged(CRichEditUI* field);
     void CloseResults();
+    void ShowEmptyLine();
+    std::vector<std::wstring> RowTexts() const;
+    void CopyRows();
+    void SaveRows();
     void ColourAllRowsBlack();
     void UseRegisteredPicture(const wchar_t* name);
     CControlUI* RowAt(int index) const;
@@ -117,5 +128,8 @@ private:
     CControlUI* panelField_ = nullptr;
     CControlUI* panel_ = nullptr;
     CRichEditShow* floating_ = nullptr;
+    CControlUI* emptyLine_ = nullptr;  // "rows_status": why there are no rows
+    int engineResult_ = 0;             // the last job's engine result: blocks, or a negative failure
+    tagOwnResultFolder ownFolder_;
     std::wstring copiedPictureName_;  // a copy of the job's picture registered here, if one was needed
 };

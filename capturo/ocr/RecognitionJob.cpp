@@ -139,6 +139,7 @@ void CRecognitionJob::HandOverResults() {
     resultWindow_->PlacePictureView(place.width, place.height, pictureName_);
     resultWindow_->SetNaturalPictureRect(RECT{0, 0, width, height});
     ::MoveWindow(resultWindow_->Hwnd(), place.x, place.y, place.width, place.height, TRUE);
+    resultWindow_->SetEngineResult(outcome_.engineResult);
     resultWindow_->SetBlocks(outcome_.blocks);
     resultWindow_->BuildResultRows(outcome_.blocks);
     resultWindow_->ShowListAndPicture();

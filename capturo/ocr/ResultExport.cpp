@@ -13,10 +13,6 @@
 
 namespace {
 
-// What the program writes to its (unseen) standard output when the clipboard fails.
-const char kOpenFailed[] = u8"打开或清空剪切板出错！\n";
-const char kAllocFailed[] = u8"分配全局内存出错！\n";
-
 // The folder the picker opens on; empty until the first pick, then the last one.
 std::wstring& LastPickedFolder() {
     static std::wstring folder;
@@ -76,55 +72,97 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-}  // namespace
-
-void CopyTextToClipboard(const std::wstring& text) {
-    if (!OpenClipboard(nullptr)) {
-        std::fputs(kOpenFailed, stdout);
-        return;
-    }
-    if (!EmptyClipboard()) {
-        std::fputs(kOpenFailed, stdout);
-        CloseClipboard();
-        return;
-    }
-    // Sized from the converted bytes: a code page may need more than two bytes a character.
-    const std::string bytes = ClipboardTextBytes(text, CP_THREAD_ACP);
-    uilib::GlobalMemory block(GMEM_MOVEABLE, bytes.size());
-    if (!block) {
-        std::fputs(kAllocFailed, stdout);
-        CloseClipboard();
-        return;
-    }
+// Puts `bytes` on the open clipboard as `format`; false when it could not.
+bool SetClipboardBytes(UINT format, const void* bytes, size_t size) {
+    uilib::GlobalMemory block(GMEM_MOVEABLE, size);
+    if (!block) return false;
     {
         uilib::ScopedGlobalLock lock(block.Get());
-        if (lock.Get()) std::memcpy(lock.Get(), bytes.data(), bytes.size());
+        if (!lock.Get()) return false;
+        std::memcpy(lock.Get(), bytes, size);
     }
-    if (SetClipboardData(CF_TEXT, block.Get())) block.Release();  // the clipboard owns it now
-    CloseClipboard();
-}
-
-bool WriteResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time, const std::wstring& text,
-                       const ComposeFn& compose) {
-    std::wstring folder = pickedFolder;
-    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-    folder += ResultFolderName(time);
-    if (!PathIsDirectoryW(folder.c_str()) && !CreateDirectoryW(folder.c_str(), nullptr)) return false;
-    {
-        uilib::KernelHandle file(CreateFileW((folder + L"\\result.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return false;
-        WriteAll(file.Get(), ToCodePage(text, CP_ACP));
-        FlushFileBuffers(file.Get());
-    }
-    ExportSelection(folder + L"\\pic.jpg", compose);
+    if (!SetClipboardData(format, block.Get())) return false;
+    block.Release();  // the clipboard owns it now
     return true;
 }
 
-void SaveResults(HWND owner, const std::wstring& text, const ComposeFn& compose) {
+bool SameSecond(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
+           a.wMinute == b.wMinute && a.wSecond == b.wSecond;
+}
+
+// The result folder for this save: the window's own when it is the same name from the same
+// second, otherwise a new one (the name, or the name with a suffix). Empty when none can be made.
+std::wstring MakeResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time, const tagOwnResultFolder& own) {
+    std::wstring parent = pickedFolder;
+    // A drive root ("C:\") already ends with its separator.
+    if (!parent.empty() && parent.back() != L'\\') parent += L'\\';
+    const std::wstring base = parent + ResultFolderName(time);
+    // The window's own folder from this second is this name, or this name with a suffix.
+    if (SameSecond(own.time, time) && own.path.rfind(base, 0) == 0 && PathIsDirectoryW(own.path.c_str()))
+        return own.path;
+    for (int n = 1; n < 10000; ++n) {
+        const std::wstring candidate = ResultFolderCandidate(base, n);
+        if (CreateDirectoryW(candidate.c_str(), nullptr)) return candidate;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+    return {};
+}
+
+bool WriteBytesFile(const std::wstring& path, const std::string& bytes) {
+    return WriteFileReplacing(path, [&](const std::wstring& temporary) {
+        uilib::KernelHandle file(CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file && WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+    });
+}
+
+}  // namespace
+
+const char kClipboardOpenFailed[] = u8"打开或清空剪切板出错！\n";
+const char kClipboardMemoryFailed[] = u8"分配全局内存出错！\n";
+
+bool CopyTextToClipboard(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) {
+        std::fputs(kClipboardOpenFailed, stdout);
+        return false;
+    }
+    if (!EmptyClipboard()) {
+        std::fputs(kClipboardOpenFailed, stdout);
+        CloseClipboard();
+        return false;
+    }
+    // Sized from the converted bytes: a code page may need more than two bytes a character.
+    const std::optional<std::string> bytes = ClipboardTextBytes(text, CP_THREAD_ACP);
+    const bool copied = bytes && SetClipboardBytes(CF_TEXT, bytes->data(), bytes->size());
+    if (!bytes) std::fputs(kClipboardMemoryFailed, stdout);
+    // The text as it is, for the characters the ANSI code page lacks.
+    if (copied) SetClipboardBytes(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    CloseClipboard();
+    return copied;
+}
+
+bool WriteResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time, const tagResultContent& content,
+                       tagOwnResultFolder& own) {
+    const std::wstring folder = MakeResultFolder(pickedFolder, time, own);
+    if (folder.empty()) return false;
+    own.path = folder;
+    own.time = time;
+    const std::optional<std::string> text = ToCodePage(content.text, CP_ACP);
+    if (!text) {
+        WriteBytesFile(folder + L"\\result.txt", std::string());
+        return false;
+    }
+    if (!WriteBytesFile(folder + L"\\result.txt", *text)) return false;
+    const std::optional<std::string> json = ResultJson(content.blocks);
+    if (!json || !WriteBytesFile(folder + L"\\result.json", *json)) return false;
+    return ExportSelection(folder + L"\\pic.jpg", content.compose);
+}
+
+void SaveResults(HWND owner, const tagResultContent& content, tagOwnResultFolder& own) {
     std::wstring picked;
     if (!PickFolder(owner, picked)) return;
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    WriteResultFolder(picked, now, text, compose);
+    WriteResultFolder(picked, now, content, own);
 }

@@ -17,6 +17,10 @@ public:
     // Hides the window and forgets the hovered and selected text field; zoom back to 1, badge emptied.
     virtual void HideForNextSession() = 0;
 
+    // What the engine returned for the job about to be shown: the block count, or a negative
+    // failure. With no rows the window tells which of the two it was.
+    virtual void SetEngineResult(int result) = 0;
+
     // The hand-over of a job's results, called in this order.
     // The picture view at 0, 0, width - 200, height - 30, showing the registered picture.
     virtual void PlacePictureView(int windowWidth, int windowHeight, const wchar_t* pictureName) = 0;

@@ -1,6 +1,9 @@
 // The floating text window (see the header).
 #include "capturo/ocr/RichEditShow.h"
 
+#include <cstdio>
+#include <new>
+
 #include "capturo/ocr/OcrMessages.h"
 #include "capturo/ocr/ResultExport.h"
 #include "uilib/controls/RichEditUI.h"
@@ -68,7 +71,11 @@ void CRichEditShow::Notify(TNotifyUI& msg) {
     } else if ((msg.sType == L"setfocus" || msg.sType == L"killfocus") && msg.pSender == textField_) {
         textField_->SetBkColor(msg.sType == L"setfocus" ? 0xFFBFBFBF : 0xFFFFFFFF);
     } else if (msg.sType == L"click" && msg.pSender && msg.pSender->GetName() == L"btn_copy1") {
-        if (textField_) CopyTextToClipboard(std::wstring(textField_->GetText().GetData()));
+        try {
+            if (textField_) CopyTextToClipboard(m_hWnd, std::wstring(textField_->GetText().GetData()));
+        } catch (const std::bad_alloc&) {
+            std::fputs(kClipboardMemoryFailed, stdout);
+        }
         return;
     }
     WindowImplBase::Notify(msg);

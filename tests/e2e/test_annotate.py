@@ -472,6 +472,47 @@ def test_typing_grows_the_box_wraps_at_the_edge_and_past_the_bottom_turns_it_rea
     assert session.wait_exit(cap.app) == 0
 
 
+def text_extent(image):
+    """How many pixels hold the text colour, and the lowest row holding one (-1 for none)."""
+    count, lowest = 0, -1
+    for i, c in enumerate(image.getdata()):
+        if colour_close(c, RED, 40):
+            count += 1
+            lowest = max(lowest, i // image.width)
+    return count, lowest
+
+
+def test_a_forced_line_break_grows_the_box_with_the_key_that_made_it(session, desktop, capturo):
+    cap = Annotation(session, desktop, capturo)
+    cap.tool("text")
+    cap.click(1480, 300)
+    wait_box(session, (1480, 300, 1510, 360), "the box near the right edge")
+    area = (1440, 290, SEL[2] + 10, 480)
+    steps = []                              # (box height, line of the newest glyph) after each key
+    lines, last_lowest, grown_at = 0, None, None
+    while (grown_at is None or len(steps) <= grown_at + 1) and len(steps) < 100:
+        before = text_extent(session.crop(area))[0]
+        session.key("w")
+        session.wait_for(lambda: text_extent(session.crop(area))[0] != before, what="the key typed")
+        rect = settled_box(session, 305, 1485, quiet=0.3)
+        lowest = text_extent(session.crop(area))[1]
+        if last_lowest is not None and lowest > last_lowest + 10:
+            lines += 1
+        last_lowest = lowest
+        steps.append((rect[3] - rect[1], lines))
+        if grown_at is None and len(steps) > 1 and steps[-1][0] > steps[-2][0]:
+            grown_at = len(steps) - 1
+    assert grown_at is not None, f"the box never grew: {steps}"
+    keep(session.crop(area), "text-line-break")
+    # The box first grows for a new line. The key that grew it must be the one whose forced break
+    # made the line (its glyph still on the line above), not the first key typed on the new line.
+    (_, line_before), (height, line), (height_after, line_after) = steps[grown_at - 1:grown_at + 2]
+    assert line == line_before, f"the box grew one key late, with the new line's first glyph: {steps}"
+    assert line_after == line + 1 and height_after == height, f"not a forced break: {steps}"
+    session.key("Escape")
+    assert session.wait_exit(cap.app) == 0
+
+
 def test_text_is_committed_as_an_item_at_the_inset_rectangle_and_an_empty_box_makes_none(session, desktop, capturo):
     cap = Annotation(session, desktop, capturo)
     cap.tool("text")
@@ -747,6 +788,21 @@ def test_a_save_path_that_cannot_be_written_writes_nothing_and_ends(session, des
     finally:
         immutable(folder, False)
     assert os.listdir(folder) == []
+
+
+def test_a_full_disk_leaves_no_half_written_picture(session, desktop, capturo):
+    folder = os.path.join(session.dir, "full")
+    os.makedirs(folder, exist_ok=True)
+    # 256 KB of room: the selection's bitmap (600 x 500 pixels) does not fit.
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", folder]).returncode != 0:
+        pytest.skip("a small file system needs mount rights")
+    try:
+        cap = Annotation(session, desktop, capturo)
+        save_through_dialog(session, cap, os.path.join(folder, "out.bmp"))
+        assert session.wait_exit(cap.app, timeout=20) == 0
+        assert os.listdir(folder) == [], "a half-written picture or its temporary file was left"
+    finally:
+        subprocess.run(["umount", folder])
 
 
 def test_a_save_path_in_a_missing_folder_is_refused_by_the_dialog_and_writes_nothing(session, desktop, capturo):

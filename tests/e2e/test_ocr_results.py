@@ -1,7 +1,8 @@
 """The result window of Capturo.exe under Wine: after a recognition job on a window with known text
 the window shows the fitted picture and one row per block; hovering a block marks its row and opens
 the floating text window under it, where typing changes the row at once and a new line grows both;
-"btn_copy" and "btn_save" hand out exactly the rows' text (and the selection as JPEG); the close
+"btn_copy" and "btn_save" hand out exactly the rows' text (the copy also as UTF-16 text, the save also
+as "result.json" with every block, and the selection as JPEG); with no rows the window says why; the close
 button ends a one-shot session or returns a resident one to waiting; the hot key while results are
 shown starts a second, one-shot instance.
 
@@ -10,8 +11,10 @@ boxes outside the picture, a 100,000-character block), for what the engine canno
 """
 import glob
 import io
+import json
 import os
 import shutil
+import time
 
 import pytest
 from PIL import Image
@@ -173,6 +176,35 @@ def test_results_show_link_copy_save_and_close(session, text_desktop, engine):
     with open(os.path.join(folder, "pic.jpg"), "rb") as f:
         picture = Image.open(io.BytesIO(f.read()))
         assert picture.format == "JPEG" and picture.size == SELECTION
+    with open(os.path.join(folder, "result.json"), encoding="utf-8") as f:
+        blocks = json.load(f)["blocks"]
+    assert [b["number"] for b in blocks] == list(range(1, len(LINES) + 1))
+    assert "".join(b["text"] + "\n" for b in blocks).encode("cp936") == copied
+    for b in blocks:
+        box = b["box"]
+        assert 0 <= box["left"] < box["right"] <= SELECTION[0] and 0 <= box["top"] < box["bottom"] <= SELECTION[1], b
+        assert 0 <= b["confidence"] <= 100
+    assert sorted(os.listdir(folder)) == ["pic.jpg", "result.json", "result.txt"], "no temporary file left"
+
+    # Folders of the coming seconds' names made by someone else are never written into: the next
+    # save makes its own, with a suffix.
+    saved = time.localtime()
+    session.wait_for(lambda: time.localtime()[:6] != saved[:6], what="the next second")
+    start, others = time.time(), []
+    for i in range(30):
+        t = time.localtime(start + i)
+        other = os.path.join(out, f"{t.tm_year}{t.tm_mon}{t.tm_mday}{t.tm_hour}{t.tm_min}{t.tm_sec}_OCR")
+        if not os.path.exists(other):
+            os.makedirs(other)
+            with open(os.path.join(other, "keep.txt"), "w") as f:
+                f.write("someone else's\n")
+            others.append(other)
+    open_picker(session, res)
+    session.key("Return")
+    suffixed = session.wait_for(lambda: glob.glob(os.path.join(out, "*_OCR_2", "pic.jpg")), timeout=20,
+                                what="a save beside a folder of the same name")[0]
+    assert os.path.dirname(suffixed)[:-len("_2")] in others
+    assert all(os.listdir(other) == ["keep.txt"] for other in others)
 
     res.click("close")
     assert cap.app.wait_exit(10) == 0
@@ -201,6 +233,69 @@ def test_resident_close_waits_and_the_hot_key_starts_a_second_instance(session, 
     session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="waiting again")
     session.post(hwnd, WM_HOTKEY, 1019, 0)
     assert cap.app.wait_exit(10) == 0
+
+
+def status_area(session, res):
+    """Where the line about an empty result stands: the top 30 pixels of the side panel."""
+    return session.crop((res.r - 2 - 200, res.t + 30, res.r - 2, res.t + 60))
+
+
+def dark_pixels(image):
+    return sum(1 for p in image.getdata() if max(p[:3]) < 0xA0)
+
+
+def test_an_unavailable_engine_is_named_where_the_rows_would_be(session, text_desktop):
+    cap = Capture(session, text_desktop, {"TEXTSIGHT_ENGINE": "C:\\nowhere\\tesseract.exe"})
+    cap.fix_text_window()
+    cap.click_datatext()
+    res = ResultWindow(session, wait_job_done(cap))
+    session.wait_for(lambda: dark_pixels(status_area(session, res)) > 30, what="a line where the rows would be")
+    session.screenshot("engine unavailable")
+    assert clipboard_after_copy(session, res) == b""
+    res.click("close")
+    assert cap.app.wait_exit(10) == 0
+
+
+def run_probe(session, tmp_path, blocks, args=()):
+    path = tmp_path / "blocks.txt"
+    path.write_text("".join(f"{l} {t} {r} {b} {text}\n" for l, t, r, b, text in blocks), encoding="utf-8")
+    log = tmp_path / "probe.log"
+    app = session.launch(session.require("results_probe.exe"), ["--blocks", windows_path(str(path)), "--picture",
+                                                                "400x300", "--log", windows_path(str(log))] + list(args))
+    session.wait_for(lambda: log.exists() and "built" in log.read_text(encoding="utf-8"), timeout=60, what="rows built")
+    window = session.wait_for(lambda: [w for w in session.find_windows(cls=RESULT_CLASS)
+                                       if w.visible and w.rect[0] > 0], what="the result window placed")[0]
+    return app, ResultWindow(session, window), log
+
+
+@pytest.mark.parametrize("engine_result,line", [(0, "未识别到文字"), (-2, "识别引擎不可用"), (-3, "识别引擎不可用")])
+def test_an_empty_result_says_why_in_one_line(session, tmp_path, engine_result, line):
+    app, res, log = run_probe(session, tmp_path, [], ["--engine-result", str(engine_result)])
+    assert f"empty line {line}\n" in log.read_text(encoding="utf-8")
+    session.wait_for(lambda: dark_pixels(status_area(session, res)) > 30, what="the line shown")
+    below = session.crop((res.r - 2 - 200, res.t + 60, res.r - 12, res.b - 60))
+    assert dark_pixels(below) == 0, "one line, nothing below it"
+    session.screenshot(f"empty result {engine_result}")
+    assert clipboard_after_copy(session, res) == b""
+    session.post(res.w.hwnd, WM_CLOSE)
+    assert app.wait_exit(10) == 0
+
+
+def test_rows_hide_the_line_and_the_copy_keeps_what_the_ansi_code_page_lacks(session, tmp_path):
+    app, res, log = run_probe(session, tmp_path, [(20, 20, 180, 50, "中文识别"), (20, 80, 300, 120, "ab")],
+                              ["--engine-result", "-3"])   # a failed run that still read two lines
+    assert "empty line \n" in log.read_text(encoding="utf-8")
+    # A Thai letter pasted at the end of row 1: code page 936 has no such character.
+    session.set_clipboard_text("ก")
+    move(session, res.r - 20, res.t + 30 + 15)
+    session.click()
+    session.key("End")
+    session.key("ctrl+v")
+    session.wait_for(lambda: clipboard_after_copy(session, res) == "中文识别?\nab\n".encode("cp936"),
+                     what="the pasted letter in the ANSI copy as the code page's default character")
+    assert session.clipboard_unicode() == "中文识别ก\nab\n"
+    session.post(res.w.hwnd, WM_CLOSE)
+    assert app.wait_exit(10) == 0
 
 
 BLOCKS = [

@@ -305,3 +305,46 @@ def test_refuses_a_folder_it_must_not_remove(session, installed, where):
     assert app.wait_exit(20) == 0
     assert sorted(os.listdir(folder)) == before
     assert os.path.isdir(installed.folder)
+
+
+def assert_untouched(session, install):
+    for name in PRODUCT_FILES:
+        assert os.path.isfile(os.path.join(install.folder, name))
+    assert all(os.path.isfile(s) for s in install.shortcuts)
+    assert all(key_exists(session, key) for key in KEYS)
+
+
+def test_a_wizard_that_cannot_be_made_ends_the_process_and_removes_nothing(session, installed):
+    # The skin archive without "uninst.xml": both of its names in the archive (the entry's header
+    # and the central directory) renamed, so the confirmation window builds and the wizard cannot.
+    with open(installed.uninst, "rb") as f:
+        data = f.read()
+    assert data.count(b"uninst.xml") == 2, data.count(b"uninst.xml")
+    damaged = os.path.join(installed.temp, "Uninst.exe")
+    with open(damaged, "wb") as f:
+        f.write(data.replace(b"uninst.xml", b"uninst.xm_"))
+    app = session.launch(damaged, [r"C:\Program Files\Capturo\Uninst.exe"])
+    confirmation = centred_window(session, "main_wnd", (360, 180))
+    wait_painted(session, confirmation)
+    click_in(session, confirmation, BTN_OK)
+    assert app.wait_exit(20) == 0, "the process stayed behind its hidden confirmation window"
+    assert not session.find_windows(cls="uninst_wnd")
+    assert_untouched(session, installed)
+
+
+def test_a_second_click_on_confirm_opens_no_second_wizard(session, installed):
+    confirmation = start_uninstaller(session, installed)
+    wait_painted(session, confirmation)
+    # Two clicks queued together, as a quick double click leaves them: the second is handled
+    # before the wizard's thread has hidden the confirmation window.
+    at = (BTN_OK[1] << 16) | BTN_OK[0]
+    session.post_many(confirmation.hwnd, [(0x0200, 0, at), (0x0201, 1, at), (0x0202, 0, at), (0x0201, 1, at),
+                                          (0x0202, 0, at)])
+    wizard = centred_window(session, "uninst_wnd", (600, 400))
+    # Painted: a second wizard's thread, started with the first, has made its window by now.
+    session.wait_pixel(wizard.rect[0] + BTN_GOONUSER[0], wizard.rect[1] + BTN_GOONUSER[1], TEAL, tolerance=40,
+                       timeout=30)
+    assert len(session.find_windows(cls="uninst_wnd")) == 1, session.find_windows(cls="uninst_wnd")
+    click_in(session, wizard, BTN_GOONUSER)
+    wait_uninst_ended(session)
+    assert_untouched(session, installed)

@@ -410,6 +410,21 @@ int PostOrSend(bool send, wchar_t** args) {
     return 0;
 }
 
+// Posts several messages to one window back to back, so that the window finds them all queued
+// together (as a quick double click leaves them): HWND then MSG WPARAM LPARAM triples.
+int PostMany(int count, wchar_t** args) {
+    HWND w;
+    if (!ParseWindow(args[0], w)) return Fail(L"no such window");
+    std::vector<long long> numbers(size_t(count - 1));
+    for (int i = 1; i < count; ++i)
+        if (!ParseNumber(args[i], numbers[size_t(i) - 1])) return Fail(L"bad number");
+    for (size_t i = 0; i + 2 < numbers.size(); i += 3)
+        if (!PostMessageW(w, (UINT)numbers[i], (WPARAM)numbers[i + 1], (LPARAM)numbers[i + 2]))
+            return Fail(L"PostMessage failed");
+    PrintUtf8(L"posted\n");
+    return 0;
+}
+
 // Shows a popup menu with the given entries ("-" for a separator) at X, Y until the process is
 // ended: a reference picture for a menu of another process, whose entries cannot be read from here.
 int ShowMenu(int argc, wchar_t** argv) {
@@ -435,6 +450,7 @@ int Usage() {
     PrintUtf8(L"usage: wintool clip-formats | clip-bitmap OUT.bmp | clip-text OUT | clip-unicode OUT |\n"
               L"       clip-clear | clip-set-text TEXT | clip-set-bitmap IN.bmp | clip-hold SECONDS | find-window [--class C] [--title T] |\n"
               L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM LPARAM |\n"
+              L"       post-many HWND MSG WPARAM LPARAM [MSG WPARAM LPARAM]... |\n"
               L"       show-menu X Y TEXT... (\"-\" a separator)\n");
     return 2;
 }
@@ -457,6 +473,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"list-windows" && extra == 0) return ListWindows(WindowFilter{});
     if (cmd == L"window-rect" && extra == 1) return WindowRect(argv[2]);
     if ((cmd == L"post" || cmd == L"send") && extra == 4) return PostOrSend(cmd == L"send", argv + 2);
+    if (cmd == L"post-many" && extra >= 4 && (extra - 1) % 3 == 0) return PostMany(extra, argv + 2);
     if (cmd == L"show-menu") return ShowMenu(argc, argv);
     return Usage();
 }

@@ -47,8 +47,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
     if (name == L"closebtn" || name == L"btn_cancel") {
         CloseWithCode(m_hWnd, 2);
-    } else if (name == L"btn_ok") {
-        StartWizardThread(this);
+    } else if (name == L"btn_ok" && !wizardStarted_) {
+        // The window hides only when the wizard's thread runs: a second click before that must
+        // not open a second wizard.
+        wizardStarted_ = StartWizardThread(this);
     }
 }
 

@@ -26,6 +26,7 @@ private:
     CControlUI* messageEdit_ = nullptr;
     CControlUI* okButton_ = nullptr;
     CControlUI* cancelButton_ = nullptr;
+    bool wizardStarted_ = false;  // one confirmation opens one wizard
     std::wstring message_;
     std::wstring editText_;
     std::wstring okLabel_;

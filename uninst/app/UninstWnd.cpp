@@ -9,6 +9,8 @@ namespace uninst {
 
 // Posted by the queue when the worker has changes waiting.
 constexpr UINT WM_UNINST_PROGRESS = WM_APP + 17;
+// The id of the queue's flush timer on the wizard window.
+constexpr UINT_PTR kProgressFlushTimer = 0x5151;
 
 void CWizardControls::SelectPage(int page) {
     if (tab && tab->GetCurSel() != page) tab->SelectItem(page);
@@ -38,8 +40,7 @@ LRESULT CUninstWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (confirmation) ::PostMessageW(confirmation->GetHWND(), WM_UNINST_CLOSE, 0, 0);
     } else if (uMsg == WM_UNINST_CLOSE) {
         CloseWithCode(m_hWnd, 1);
-    } else if (uMsg == WM_UNINST_PROGRESS) {
-        queue_.Drain(controls_);
+    } else if (queue_.OnMessage(uMsg, wParam, controls_)) {
         return 0;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
@@ -60,7 +61,7 @@ void CUninstWnd::InitWindow() {
     controls_.text = FindControl(L"progress_msg");
     SetCaption(FindControl(L"Caption_pg1"));
     SetCaption(FindControl(L"Caption_pg3"));
-    queue_.SetTarget(m_hWnd, WM_UNINST_PROGRESS);
+    queue_.SetTarget(m_hWnd, WM_UNINST_PROGRESS, kProgressFlushTimer);
 }
 
 void CUninstWnd::OnClick(TNotifyUI& msg) {
@@ -85,15 +86,21 @@ static DWORD WINAPI WizardThread(LPVOID parameter) {
     ShowWindow(confirmation->GetHWND(), SW_HIDE);
     // Never freed: the window objects live until the process ends.
     auto* wizard = new CUninstWnd();
-    if (!wizard->Create(confirmation->GetHWND(), L"", 0x96C80000, 0x40100, 0, 0, 350, 300)) return 0;
+    if (!wizard->Create(confirmation->GetHWND(), L"", 0x96C80000, 0x40100, 0, 0, 350, 300)) {
+        // Nothing would ever show or close the hidden confirmation window again.
+        ::PostMessageW(confirmation->GetHWND(), WM_UNINST_CLOSE, 0, 0);
+        return 0;
+    }
     wizard->CenterWindow();
     wizard->ShowModal();
     return 0;
 }
 
-void StartWizardThread(CMainWnd* confirmation) {
+bool StartWizardThread(CMainWnd* confirmation) {
     HANDLE thread = CreateThread(nullptr, 0, WizardThread, confirmation, 0, nullptr);
-    if (thread) CloseHandle(thread);
+    if (!thread) return false;
+    CloseHandle(thread);
+    return true;
 }
 
 }  // namespace uninst

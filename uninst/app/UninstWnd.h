@@ -43,7 +43,8 @@ private:
     bool workerStarted_ = false;
 };
 
-// Hides the confirmation window and runs the wizard modally on a new thread.
-void StartWizardThread(CMainWnd* confirmation);
+// Hides the confirmation window and runs the wizard modally on a new thread; false when the
+// thread could not be started. A wizard that cannot be made ends the process, removing nothing.
+bool StartWizardThread(CMainWnd* confirmation);
 
 }  // namespace uninst

@@ -3,10 +3,21 @@
 
 namespace uninst {
 
-void CProgressQueue::SetTarget(HWND window, UINT message) {
-    std::lock_guard<CSlimLock> lock(mutex_);
-    window_ = window;
-    message_ = message;
+void CProgressQueue::SetTarget(HWND window, UINT message, UINT_PTR flushTimer) {
+    {
+        std::lock_guard<CSlimLock> lock(mutex_);
+        window_ = window;
+        message_ = message;
+        flushTimer_ = flushTimer;
+    }
+    if (window && flushTimer) SetTimer(window, flushTimer, kFlushMilliseconds, nullptr);
+}
+
+bool CProgressQueue::OnMessage(UINT message, WPARAM wParam, IRemovalProgress& controls) {
+    const bool flush = message == WM_TIMER && flushTimer_ && wParam == flushTimer_;
+    if (!flush && (message != message_ || !message_)) return false;
+    Drain(controls);
+    return true;
 }
 
 void CProgressQueue::SelectPage(int page) { Push({tagProgressChange::Page, page}, true); }
@@ -39,6 +50,7 @@ void CProgressQueue::Drain(IRemovalProgress& controls) {
     std::vector<tagProgressChange> batch;
     {
         std::lock_guard<CSlimLock> lock(mutex_);
+        if (pending_.empty()) return;  // a flush with nothing waiting
         batch.swap(pending_);
         posted_ = false;
     }

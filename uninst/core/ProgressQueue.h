@@ -1,6 +1,7 @@
 // Hands the removal worker's progress changes to the thread that owns the wizard's controls:
 // the worker queues them, a posted message now and then wakes the owner, which applies them all
-// in order. Changes wait at most kBatchMilliseconds, or until the next page change.
+// in order. A page change wakes the owner at once, other changes at most every
+// kBatchMilliseconds; a timer on the owner's window flushes what a slow step would leave waiting.
 #pragma once
 #include <windows.h>
 
@@ -33,7 +34,12 @@ private:
 // Pushed to by any thread; drained by the thread of the target window.
 class CProgressQueue : public IRemovalProgress {
 public:
-    void SetTarget(HWND window, UINT message);
+    // On the target window's thread: the wake-up message, and the id of the flush timer that
+    // this sets on the window (every kFlushMilliseconds; 0: none).
+    void SetTarget(HWND window, UINT message, UINT_PTR flushTimer = 0);
+    // On the target's thread, for each of its messages: the wake-up message and the flush timer
+    // drain the queue into `controls` (true: the message was the queue's).
+    bool OnMessage(UINT message, WPARAM wParam, IRemovalProgress& controls);
 
     void SelectPage(int page) override;
     void SetRange(int minimum, int maximum) override;
@@ -47,6 +53,7 @@ private:
     void Push(tagProgressChange change, bool urgent = false);
 
     static constexpr DWORD kBatchMilliseconds = 20;
+    static constexpr UINT kFlushMilliseconds = 100;
 
     CSlimLock mutex_;
     std::vector<tagProgressChange> pending_;
@@ -54,6 +61,7 @@ private:
     DWORD lastPost_ = 0;
     HWND window_ = nullptr;
     UINT message_ = 0;
+    UINT_PTR flushTimer_ = 0;
 };
 
 }  // namespace uninst

@@ -5,6 +5,7 @@
     window_rect(hwnd) -> (left, top, right, bottom)
     post(hwnd, msg, wparam=0, lparam=0)                 PostMessageW
     send(hwnd, msg, wparam=0, lparam=0) -> int          SendMessageTimeoutW (10 s)
+    post_many(hwnd, [(msg, wparam, lparam), ...])       PostMessageW of each, back to back
     clipboard_formats() -> [(id, name)]                 has_clipboard_format(id_or_name) -> bool
     clipboard_bitmap() -> PIL.Image | None              CF_BITMAP (or CF_DIB), exact pixels
     clipboard_text() -> bytes | None                    CF_TEXT bytes, no terminating zero
@@ -95,6 +96,13 @@ class WintoolMixin:
     def post(self, hwnd, msg, wparam=0, lparam=0):
         code, out = self.wintool("post", hex(hwnd), msg, wparam, lparam)
         assert code == 0, f"post failed: {out}"
+
+    def post_many(self, hwnd, messages):
+        """Posts (msg, wparam, lparam) triples to one window in one go: the window finds them
+        queued together."""
+        args = [str(v) for m in messages for v in m]
+        code, out = self.wintool("post-many", hex(hwnd), *args)
+        assert code == 0, f"post-many failed: {out}"
 
     def send(self, hwnd, msg, wparam=0, lparam=0):
         code, out = self.wintool("send", hex(hwnd), msg, wparam, lparam)

@@ -129,7 +129,7 @@ TEST_CASE("nothing is written into a folder that does not exist") {
         const std::wstring path = TempPath(name);
         CHECK_FALSE(SaveImageFile(picture.Bitmap(), path));
         CHECK_FALSE(FileExists(path));
-        CHECK(ExportSelection(path, [&] { return uilib::BitmapHandle(static_cast<HBITMAP>(
+        CHECK_FALSE(ExportSelection(path, [&] { return uilib::BitmapHandle(static_cast<HBITMAP>(
                                                   ::CopyImage(picture.Bitmap(), IMAGE_BITMAP, 0, 0, 0))); }));
         CHECK_FALSE(FileExists(path));
     }

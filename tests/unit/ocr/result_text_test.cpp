@@ -44,5 +44,75 @@ TEST_CASE("clipboard bytes are sized from the converted text, with one zero byte
     CHECK(ToCodePage(L"\u0e01", 1252) == "?");  // a character the code page lacks
     // Long text: its bytes, not twice its characters plus one.
     const std::wstring longText(100000, L'a');
-    CHECK(ClipboardTextBytes(longText, 936).size() == 100001);
+    CHECK(ClipboardTextBytes(longText, 936)->size() == 100001);
+}
+
+TEST_CASE("a result folder's name that is taken gets a suffix from 2 on") {
+    struct Case { int n; const wchar_t* name; };
+    const Case cases[] = {{1, L"C:\\out\\2026111123_OCR"}, {2, L"C:\\out\\2026111123_OCR_2"},
+                          {3, L"C:\\out\\2026111123_OCR_3"}, {12, L"C:\\out\\2026111123_OCR_12"}};
+    for (const Case& c : cases) CHECK(ResultFolderCandidate(L"C:\\out\\2026111123_OCR", c.n) == c.name);
+    // Different moments, one name: why a name that is taken is never taken over.
+    SYSTEMTIME a{}, b{};
+    a.wYear = b.wYear = 2026;
+    a.wMonth = 1; a.wDay = 11; b.wMonth = 11; b.wDay = 1;
+    a.wHour = b.wHour = 1; a.wMinute = b.wMinute = 2; a.wSecond = b.wSecond = 3;
+    CHECK(ResultFolderName(a) == ResultFolderName(b));
+}
+
+TEST_CASE("JSON strings escape quotes, backslashes and control characters and carry UTF-8") {
+    struct Case { std::wstring text; std::string json; };
+    const Case cases[] = {
+        {L"", "\"\""},
+        {L"plain", "\"plain\""},
+        {L"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {L"C:\\out", "\"C:\\\\out\""},
+        {L"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
+        {std::wstring(L"\x01\x1f", 2), "\"\\u0001\\u001f\""},
+        {std::wstring(1, L'\0'), "\"\\u0000\""},
+        {L"中文", "\"\xe4\xb8\xad\xe6\x96\x87\""},
+        {L"\u00e9/", "\"\xc3\xa9/\""},
+        {L"\U0001F600", "\"\xf0\x9f\x98\x80\""},         // a surrogate pair becomes one character
+        {std::wstring(1, wchar_t(0xD800)) + L"x", "\"\xef\xbf\xbdx\""},   // a lone surrogate
+        {std::wstring(1, wchar_t(0xDC00)), "\"\xef\xbf\xbd\""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.json);
+        CHECK(JsonString(c.text) == c.json);
+    }
+}
+
+TEST_CASE("result.json lists every block with its number, box, text and confidence") {
+    const std::vector<tagResultBlock> blocks = {{1, RECT{20, 20, 180, 50}, L"中文\"识别\"", 91},
+                                                {2, RECT{-3, 80, 300, 120}, L"", 0}};
+    const std::optional<std::string> json = ResultJson(blocks);
+    REQUIRE(json);
+    CHECK(*json ==
+          "{\"blocks\": [\n"
+          "  {\"number\": 1, \"box\": {\"left\": 20, \"top\": 20, \"right\": 180, \"bottom\": 50}, "
+          "\"text\": \"\xe4\xb8\xad\xe6\x96\x87\\\"\xe8\xaf\x86\xe5\x88\xab\\\"\", \"confidence\": 91},\n"
+          "  {\"number\": 2, \"box\": {\"left\": -3, \"top\": 80, \"right\": 300, \"bottom\": 120}, "
+          "\"text\": \"\", \"confidence\": 0}\n"
+          "]}\n");
+    CHECK(ResultJson({}) == std::string("{\"blocks\": []}\n"));
+}
+
+TEST_CASE("an empty result says whether the engine found nothing or could not run") {
+    struct Case { int result; size_t rows; const wchar_t* line; };
+    const Case cases[] = {
+        {0, 0, L"未识别到文字"},  {-1, 0, L"识别引擎不可用"}, {-2, 0, L"识别引擎不可用"},
+        {-3, 0, L"识别引擎不可用"}, {3, 3, nullptr},          {-3, 2, nullptr},  // a failure that read some lines
+        {2, 0, L"未识别到文字"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.result);
+        CAPTURE(c.rows);
+        const wchar_t* line = EmptyResultsLine(c.result, c.rows);
+        if (c.line) {
+            REQUIRE(line);
+            CHECK(std::wstring(line) == c.line);
+        } else {
+            CHECK(line == nullptr);
+        }
+    }
 }

@@ -1,14 +1,16 @@
 // results_probe: the result window fed like a recognition job feeds it, for the end-to-end tests
 // and the rows benchmark. Usage:
-//   results_probe --blocks FILE --picture WxH [--log FILE]
+//   results_probe --blocks FILE --picture WxH [--log FILE] [--engine-result N]
 // FILE holds one block a line, UTF-8: "left top right bottom text" ("\r" and "\n" in the text
 // stand for CR and LF). The picture is drawn here: grey boxes on white, framed like the job's.
-// The log gets "built <ms>" once the rows are laid out and "command 211" when the window ends
-// the session; the probe then quits like a one-shot capture.
+// N is what the engine returned (default: the number of blocks). The log gets "built <ms>" once
+// the rows are laid out, "empty line <text>" (UTF-8) with the line shown where the rows would be,
+// and "command 211" when the window ends the session; the probe then quits like a one-shot capture.
 #include <windows.h>
 #include <gdiplus.h>
 
 #include <chrono>
+#include <cwchar>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -121,11 +123,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::wstring blocksPath;
     int width = 400, height = 300;
+    int engineResult = -100;  // not given
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::wstring key = argv[i];
         if (key == L"--blocks") blocksPath = argv[i + 1];
         else if (key == L"--log") logPath = argv[i + 1];
         else if (key == L"--picture") swscanf(argv[i + 1], L"%dx%d", &width, &height);
+        else if (key == L"--engine-result") engineResult = int(std::wcstol(argv[i + 1], nullptr, 10));
     }
     LocalFree(argv);
 
@@ -170,6 +174,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     window->PlacePictureView(ww, wh, L"OcrPicName0");
     window->SetNaturalPictureRect(RECT{0, 0, width, height});
     MoveWindow(window->Hwnd(), (cxF - ww) / 2, (cyF - wh) / 2, ww, wh, TRUE);
+    window->SetEngineResult(engineResult == -100 ? int(blocks.size()) : engineResult);
     window->SetBlocks(blocks);
     window->BuildResultRows(blocks);
     const auto rowsBuilt = std::chrono::steady_clock::now();
@@ -181,6 +186,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     const auto buildMs = std::chrono::duration_cast<std::chrono::milliseconds>(rowsBuilt - start);
     Log("rows " + std::to_string(buildMs.count()));
+    const std::wstring emptyLine = window->EmptyLineText();
+    std::string emptyLineUtf8(size_t(WideCharToMultiByte(CP_UTF8, 0, emptyLine.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, emptyLine.c_str(), -1, emptyLineUtf8.data(), int(emptyLineUtf8.size()), nullptr, nullptr);
+    Log("empty line " + std::string(emptyLineUtf8.c_str()));
     Log("built " + std::to_string(ms.count()) + " rows " + std::to_string(window->RowList()->GetCount()) +
         " height " + std::to_string(window->RowsHeight()));
 

@@ -21,6 +21,20 @@ public:
 };
 
 constexpr UINT kDrain = WM_APP + 3;
+constexpr UINT_PTR kFlushTimer = 77;
+
+// Runs the window's messages through the queue until `done` or the deadline.
+template <typename Done>
+void PumpUntil(HWND window, CProgressQueue& queue, IRemovalProgress& controls, Done done, DWORD milliseconds) {
+    const DWORD deadline = GetTickCount() + milliseconds;
+    while (!done() && GetTickCount() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+            if (!queue.OnMessage(msg.message, msg.wParam, controls)) DispatchMessageW(&msg);
+        }
+    }
+}
 
 }  // namespace
 
@@ -28,7 +42,7 @@ TEST_CASE("changes made on another thread are applied on the window's thread in 
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     REQUIRE(window);
     CProgressQueue queue;
-    queue.SetTarget(window, kDrain);
+    queue.SetTarget(window, kDrain, 0);
     CLog expected, applied;
     std::atomic<DWORD> applyingThread{0};
     const DWORD ownThread = GetCurrentThreadId();
@@ -63,5 +77,30 @@ TEST_CASE("changes made on another thread are applied on the window's thread in 
     CHECK(applied.events == expected.events);
     CHECK(applyingThread == ownThread);
     CHECK(wakeups >= 1);
+    DestroyWindow(window);
+}
+
+TEST_CASE("the last change before a slow step arrives without waiting for the next change") {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    REQUIRE(window);
+    CProgressQueue queue;
+    queue.SetTarget(window, kDrain, kFlushTimer);
+    CLog applied;
+    HANDLE firstApplied = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE stepDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread worker([&] {
+        queue.SetValue(37);                          // wakes the window
+        WaitForSingleObject(firstApplied, 10000);
+        queue.SetValue(38);                          // soon after: gathered for the next wake-up
+        WaitForSingleObject(stepDone, 10000);        // a slow step: no change follows for a while
+    });
+    PumpUntil(window, queue, applied, [&] { return !applied.events.empty(); }, 10000);
+    SetEvent(firstApplied);
+    PumpUntil(window, queue, applied, [&] { return applied.events.size() >= 2; }, 3000);
+    SetEvent(stepDone);
+    worker.join();
+    CHECK(applied.events == std::vector<std::wstring>{L"value 37", L"value 38"});
+    CloseHandle(firstApplied);
+    CloseHandle(stepDone);
     DestroyWindow(window);
 }
