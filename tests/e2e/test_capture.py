@@ -72,14 +72,17 @@ class Capture:
         """A 4-pixel frame in #00AEFF inside `rect`, the desktop undimmed inside it (the points
         checked keep clear of the magnifier, which sits below and right of the cursor)."""
         l, t, r, b = rect
-        self.s.wait_for(lambda: close(self.s.pixel(l + 1, (t + b) // 2), FRAME) and
-                        close(self.s.pixel(r - 2, t + 1), FRAME), timeout=10, what=what)
-        shot = self.s.screenshot("frame")
         cx, cy = self.pointer()
 
         def clear(points):  # not under the magnifier panel or its source area
             return [p for p in points if not (cx - 21 <= p[0] < cx + 131 and cy - 15 <= p[1] < cy + 161)]
-        for x, y in clear(((l, t), (l + 3, b - 1), (r - 4, t + 2), (r - 1, t + (b - t) // 3))):
+        frame = [(l + 1, (t + b) // 2), (r - 2, t + 1)] + clear(((l, t), (l + 3, b - 1), (r - 4, t + 2),
+                                                                 (r - 1, t + (b - t) // 3)))
+        # Detection may show a window's frame before the one under the cursor settles: wait for
+        # the whole frame, then judge one picture of it.
+        self.s.wait_for(lambda: all(close(self.s.pixel(x, y), FRAME) for x, y in frame), timeout=10, what=what)
+        shot = self.s.screenshot("frame")
+        for x, y in frame:
             assert close(shot.getpixel((x, y)), FRAME), (x, y)
         for x, y in clear(((l + 4, t + 4), ((l + r) // 2, (t + b) // 2), (r - 5, t + 5), (l + 5, b - 5))):
             assert close(shot.getpixel((x, y)), self.desk.getpixel((x, y)), 1), (x, y)

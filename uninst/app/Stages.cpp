@@ -110,7 +110,7 @@ void RunUserInterface(HINSTANCE instance) {
     // Never freed: the window object lives until the process ends.
     auto* confirmation = new CMainWnd(ConfirmationQuestion(), L"", L"确定", L"取消");
     SetConfirmationWindow(confirmation);
-    if (!confirmation->Create(nullptr, L"", 0x96C80000, 0x100)) return;
+    if (!confirmation->Create(nullptr, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE)) return;
     confirmation->SetIcon(kIconGroupId);
     confirmation->CenterWindow();
     confirmation->ShowModal();

@@ -86,7 +86,7 @@ static DWORD WINAPI WizardThread(LPVOID parameter) {
     ShowWindow(confirmation->GetHWND(), SW_HIDE);
     // Never freed: the window objects live until the process ends.
     auto* wizard = new CUninstWnd();
-    if (!wizard->Create(confirmation->GetHWND(), L"", 0x96C80000, 0x40100, 0, 0, 350, 300)) {
+    if (!wizard->Create(confirmation->GetHWND(), L"", UI_WNDSTYLE_DIALOG, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, 0, 0, 350, 300)) {
         // Nothing would ever show or close the hidden confirmation window again.
         ::PostMessageW(confirmation->GetHWND(), WM_UNINST_CLOSE, 0, 0);
         return 0;
