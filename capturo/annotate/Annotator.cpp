@@ -40,29 +40,29 @@ bool CAnnotator::BindControls() {
     return toolbar_ && penSizePanel_ && fontSizePanel_ && colorPanel_ && swatch_ && fontSizeList_ && textBox_;
 }
 
-POINT CAnnotator::Clamp(POINT p) const { return ClampToSelection(p, host_->GetSelectionRect(), penMargin); }
+POINT CAnnotator::Clamp(POINT p) const { return ClampToSelection(p, host_->GetSelectionRect(), penMargin_); }
 
 tagPaintScene CAnnotator::PaintScene() const {
     tagPaintScene scene;
-    scene.items = &items;
-    scene.currentItem = currentItem.get();
-    scene.buttonDown = buttonDown;
+    scene.items = &items_;
+    scene.currentItem = currentItem_.get();
+    scene.buttonDown = buttonDown_;
     scene.selection = host_ ? host_->GetSelectionRect() : RECT{};
-    scene.dragStart = dragStart;
+    scene.dragStart = dragStart_;
     return scene;
 }
 
 void CAnnotator::ClearItems() {
-    items.clear();
-    currentItem.reset();
+    items_.clear();
+    currentItem_.reset();
 }
 
 void CAnnotator::ResetTools() {
     for (CControlUI* c : {toolbar_, penSizePanel_, fontSizePanel_, colorPanel_, textBox_}) {
         if (c) c->SetVisible(false);
     }
-    toolActive = false;
-    panelsShown = false;
+    toolActive_ = false;
+    panelsShown_ = false;
     for (const tagToolInfo& tool : kTools) {
         if (COptionUI* option = AsOption(host_->FindControl(tool.option))) option->Selected(false, false);
     }
@@ -86,78 +86,78 @@ void CAnnotator::HideToolbarPanelsAndTextBox() {
     }
 }
 
-bool CAnnotator::ShownPanelsContain(POINT p) const { return panelsShown && RectContains(panelRect, p); }
+bool CAnnotator::ShownPanelsContain(POINT p) const { return panelsShown_ && RectContains(panelRect_, p); }
 
-void CAnnotator::LoadStylesFrom(const std::wstring& path) { LoadStyles(path, styles); }
+void CAnnotator::LoadStylesFrom(const std::wstring& path) { LoadStyles(path, styles_); }
 
-void CAnnotator::SaveStylesTo(const std::wstring& path) const { SaveStyles(path, styles); }
+void CAnnotator::SaveStylesTo(const std::wstring& path) const { SaveStyles(path, styles_); }
 
 // ---- tools ----
 
 void CAnnotator::SelectTool(int32_t kind) {
-    if (panelsShown && currentTool == kind) {
-        panelsShown = false;
+    if (panelsShown_ && currentTool_ == kind) {
+        panelsShown_ = false;
         ShowPanels(false, kind);
     } else {
-        panelsShown = true;
+        panelsShown_ = true;
         ShowPanels(true, kind);
     }
-    toolActive = true;
+    toolActive_ = true;
     SetCurrentTool(kind);
 }
 
 void CAnnotator::SetCurrentTool(int32_t kind) {
-    const int32_t old = currentTool;
-    currentTool = kind;
+    const int32_t old = currentTool_;
+    currentTool_ = kind;
     if (old == kKindText && kind != kKindText) CommitTextBox();
 }
 
 void CAnnotator::ApplyToolStyle(int32_t kind) {
     if (IsPenKind(kind)) {
-        penWidth = styles.widths[kind - 1];
-        currentColor = styles.colors[kind - 1];
+        penWidth_ = styles_.widths[kind - 1];
+        currentColor_ = styles_.colors[kind - 1];
     } else if (kind == kKindText) {
-        currentColor = styles.colors[kKindText - 1];
+        currentColor_ = styles_.colors[kKindText - 1];
     }
     // A width from the settings file that no button gives leaves the options and the margin.
-    if (const tagPenSize* size = FindPenSizeByWidth(penWidth)) {
+    if (const tagPenSize* size = FindPenSizeByWidth(penWidth_)) {
         if (COptionUI* option = AsOption(host_->FindControl(size->button))) option->Selected(true, true);
-        penMargin = size->margin;
+        penMargin_ = size->margin;
     }
     ShowColor();
 }
 
 void CAnnotator::ShowColor() {
     if (swatch_) {
-        swatch_->SetBkColor(currentColor);
-        swatch_->SetBkImage(SwatchImageName(PaletteIndex(currentColor)).c_str());
+        swatch_->SetBkColor(currentColor_);
+        swatch_->SetBkImage(SwatchImageName(PaletteIndex(currentColor_)).c_str());
     }
     SetTextBoxColor();
 }
 
 void CAnnotator::ChoosePaletteColor(int index) {
     if (index < 1 || index > kPaletteSize) return;  // the skin gives every colour button an index
-    currentColor = PaletteColor(index);
+    currentColor_ = PaletteColor(index);
     if (swatch_) {
-        swatch_->SetBkColor(currentColor);
+        swatch_->SetBkColor(currentColor_);
         swatch_->SetBkImage(SwatchImageName(index).c_str());
     }
     SetTextBoxColor();
-    if (IsItemKind(currentTool)) styles.colors[currentTool - 1] = currentColor;
+    if (IsItemKind(currentTool_)) styles_.colors[currentTool_ - 1] = currentColor_;
 }
 
 void CAnnotator::ChoosePenSize(const tagPenSize& size) {
-    penWidth = size.width;
-    penMargin = size.margin;
-    if (IsPenKind(currentTool)) styles.widths[currentTool - 1] = penWidth;
+    penWidth_ = size.width;
+    penMargin_ = size.margin;
+    if (IsPenKind(currentTool_)) styles_.widths[currentTool_ - 1] = penWidth_;
 }
 
 void CAnnotator::UndoLastItem() {
-    if (items.empty()) {
+    if (items_.empty()) {
         host_->ResetSelection(false);
         return;
     }
-    items.pop_back();
+    items_.pop_back();
     const RECT canvas = host_->GetCanvasRect();
     host_->Invalidate(&canvas, true, true);
 }
@@ -166,7 +166,7 @@ void CAnnotator::UndoLastItem() {
 
 void CAnnotator::PlaceToolbar() {
     if (toolbar_) toolbar_->SetPos(GetToolbarRect(host_->GetSelectionRect(), host_->GetScreenRect()));
-    ShowPanels(panelsShown, currentTool);
+    ShowPanels(panelsShown_, currentTool_);
 }
 
 void CAnnotator::ShowPanels(bool show, int32_t kind) {
@@ -184,7 +184,7 @@ void CAnnotator::ShowPanels(bool show, int32_t kind) {
     first->SetVisible(true);
     colorPanel_->SetPos(layout.colorPanel);
     colorPanel_->SetVisible(true);
-    panelRect = layout.panelRect;
+    panelRect_ = layout.panelRect;
 }
 
 bool CAnnotator::HitToolbarOrPanels(int x, int y) const {
@@ -203,14 +203,14 @@ void CAnnotator::ShowToolbarIfHidden() {
 
 void CAnnotator::ToggleToolbar(HMENU contextMenu) {
     const wchar_t* text = nullptr;
-    if (!toolbarHidden) {
-        toolbarHidden = true;
+    if (!toolbarHidden_) {
+        toolbarHidden_ = true;
         for (CControlUI* c : {toolbar_, penSizePanel_, fontSizePanel_, colorPanel_}) {
             if (c) c->SetVisible(false);
         }
         text = kShowToolbarText;
     } else {
-        toolbarHidden = false;
+        toolbarHidden_ = false;
         if (toolbar_) toolbar_->SetVisible(true);
         for (CControlUI* c : {penSizePanel_, fontSizePanel_, colorPanel_}) {
             if (c) c->SetVisible(false);
@@ -288,49 +288,49 @@ bool CAnnotator::OnCommand(UINT id, HMENU contextMenu) {
 // ---- mouse ----
 
 void CAnnotator::OnLButtonDown(POINT p) {
-    buttonDown = true;
-    if (!toolActive || !RectContains(host_->GetSelectionRect(), p) || !host_->CursorIsCross() || !readyForItem) return;
-    readyForItem = false;
-    dragStart = Clamp(p);
+    buttonDown_ = true;
+    if (!toolActive_ || !RectContains(host_->GetSelectionRect(), p) || !host_->CursorIsCross() || !readyForItem_) return;
+    readyForItem_ = false;
+    dragStart_ = Clamp(p);
     auto item = std::make_unique<tagPaintItem>();
-    item->kind = currentTool;
-    item->width = penWidth;
-    item->color = currentColor;
-    item->startX = item->endX = dragStart.x;
-    item->startY = item->endY = dragStart.y;
-    currentItem = std::move(item);
-    if (!strokeStarted && currentTool == kKindBrush) {
-        dragEnd = dragStart;
-        strokeStarted = true;
-        currentItem->points.push_back(dragStart);
+    item->kind = currentTool_;
+    item->width = penWidth_;
+    item->color = currentColor_;
+    item->startX = item->endX = dragStart_.x;
+    item->startY = item->endY = dragStart_.y;
+    currentItem_ = std::move(item);
+    if (!strokeStarted_ && currentTool_ == kKindBrush) {
+        dragEnd_ = dragStart_;
+        strokeStarted_ = true;
+        currentItem_->points.push_back(dragStart_);
     }
-    if (!RectContains(textRect, dragStart)) {
+    if (!RectContains(textRect_, dragStart_)) {
         CommitTextBox();
-        if (currentTool == kKindText) placingText = true;
+        if (currentTool_ == kKindText) placingText_ = true;
     }
 }
 
 void CAnnotator::OnMouseMove(POINT p) {
-    if (!buttonDown || !currentItem || !host_->CursorIsCross()) return;
+    if (!buttonDown_ || !currentItem_ || !host_->CursorIsCross()) return;
     const bool wasShown = ShouldDrawCurrentItem(PaintScene());
-    const RECT before = ItemPaintBounds(*currentItem);
+    const RECT before = ItemPaintBounds(*currentItem_);
     p = Clamp(p);
-    currentItem->endX = p.x;
-    currentItem->endY = p.y;
-    const bool brushing = currentTool == kKindBrush && strokeStarted;
+    currentItem_->endX = p.x;
+    currentItem_->endY = p.y;
+    const bool brushing = currentTool_ == kKindBrush && strokeStarted_;
     if (brushing) {
-        dragEnd = p;
-        currentItem->points.push_back(p);
-    } else if (currentTool == kKindText && placingText) {
+        dragEnd_ = p;
+        currentItem_->points.push_back(p);
+    } else if (currentTool_ == kKindText && placingText_) {
         TrackTextBox(p);
     }
     // Only the changed area is repainted: nothing else on the window can differ.
     const bool nowShown = ShouldDrawCurrentItem(PaintScene());
     if (brushing && wasShown == nowShown) {
-        const RECT tail = BrushTailBounds(currentItem->points, currentItem->width);
+        const RECT tail = BrushTailBounds(currentItem_->points, currentItem_->width);
         host_->Invalidate(&tail, true, false);
     } else {
-        InvalidateChange(before, ItemPaintBounds(*currentItem));
+        InvalidateChange(before, ItemPaintBounds(*currentItem_));
     }
 }
 
@@ -340,20 +340,20 @@ void CAnnotator::InvalidateChange(const RECT& before, const RECT& after) {
 }
 
 void CAnnotator::OnLButtonUp(POINT p) {
-    if (toolActive && host_->CursorIsCross()) {
-        readyForItem = true;
-        dragEnd = Clamp(p);
-        if (!SamePoint(dragEnd, dragStart) && currentItem && currentItem->kind != kKindText) {
-            const RECT before = ItemPaintBounds(*currentItem);
-            currentItem->endX = dragEnd.x;
-            currentItem->endY = dragEnd.y;
-            items.push_back(*currentItem);
-            currentItem.reset();
-            InvalidateChange(before, ItemPaintBounds(items.back()));
+    if (toolActive_ && host_->CursorIsCross()) {
+        readyForItem_ = true;
+        dragEnd_ = Clamp(p);
+        if (!SamePoint(dragEnd_, dragStart_) && currentItem_ && currentItem_->kind != kKindText) {
+            const RECT before = ItemPaintBounds(*currentItem_);
+            currentItem_->endX = dragEnd_.x;
+            currentItem_->endY = dragEnd_.y;
+            items_.push_back(*currentItem_);
+            currentItem_.reset();
+            InvalidateChange(before, ItemPaintBounds(items_.back()));
         }
-        if (currentTool == kKindBrush) strokeStarted = false;
-        if (currentTool == kKindText) OpenTextBox();
+        if (currentTool_ == kKindBrush) strokeStarted_ = false;
+        if (currentTool_ == kKindText) OpenTextBox();
     }
     ShowToolbarIfHidden();
-    buttonDown = false;
+    buttonDown_ = false;
 }

@@ -72,36 +72,36 @@ public:
     void ShowToolbar();
     void HideToolbarPanelsAndTextBox();
     // A press before a region is fixed: it starts a region, and counts as the button held.
-    void OnRegionPress() { buttonDown = true; }
+    void OnRegionPress() { buttonDown_ = true; }
 
     // ---- styles, kept in the settings file ----
     void LoadStylesFrom(const std::wstring& path);
     void SaveStylesTo(const std::wstring& path) const;
-    const tagToolStyles& Styles() const { return styles; }
-    void SetStyles(const tagToolStyles& next) { styles = next; }
+    const tagToolStyles& Styles() const { return styles_; }
+    void SetStyles(const tagToolStyles& next) { styles_ = next; }
 
     // What DrawPaintItems and the composition need.
     tagPaintScene PaintScene() const;
     void ClearItems();
 
     // ---- the state, read ----
-    const PaintItemList& Items() const { return items; }
-    const tagPaintItem* CurrentItem() const { return currentItem.get(); }
-    bool HasItems() const { return !items.empty() || currentItem; }
-    bool IsToolActive() const { return toolActive; }
-    bool PanelsShown() const { return panelsShown; }
-    const RECT& PanelRect() const { return panelRect; }
+    const PaintItemList& Items() const { return items_; }
+    const tagPaintItem* CurrentItem() const { return currentItem_.get(); }
+    bool HasItems() const { return !items_.empty() || currentItem_; }
+    bool IsToolActive() const { return toolActive_; }
+    bool PanelsShown() const { return panelsShown_; }
+    const RECT& PanelRect() const { return panelRect_; }
     // The style panels show and hold `p`.
     bool ShownPanelsContain(POINT p) const;
-    bool ToolbarHidden() const { return toolbarHidden; }
-    int32_t CurrentTool() const { return currentTool; }
-    uint32_t CurrentColor() const { return currentColor; }
-    int32_t PenWidth() const { return penWidth; }
-    int32_t PenMargin() const { return penMargin; }
-    bool ReadyForItem() const { return readyForItem; }
-    bool StrokeStarted() const { return strokeStarted; }
-    bool PlacingText() const { return placingText; }
-    const RECT& TextRect() const { return textRect; }
+    bool ToolbarHidden() const { return toolbarHidden_; }
+    int32_t CurrentTool() const { return currentTool_; }
+    uint32_t CurrentColor() const { return currentColor_; }
+    int32_t PenWidth() const { return penWidth_; }
+    int32_t PenMargin() const { return penMargin_; }
+    bool ReadyForItem() const { return readyForItem_; }
+    bool StrokeStarted() const { return strokeStarted_; }
+    bool PlacingText() const { return placingText_; }
+    const RECT& TextRect() const { return textRect_; }
 
 private:
     POINT Clamp(POINT p) const;
@@ -122,25 +122,25 @@ private:
     CControlUI* textBox_ = nullptr;
     bool growingTextBox_ = false;  // OnTextChanged is running
 
-    // The tools' state, under the names the text box's code (AnnotatorTextBox.cpp) uses too.
-    bool toolbarHidden = false;
-    int32_t currentTool = kKindNone;
-    bool toolActive = false;
-    bool panelsShown = false;
-    int32_t penWidth = kDefaultPenWidth;
-    int32_t penMargin = kDefaultPenMargin;
-    uint32_t currentColor = kDefaultColor;
-    tagToolStyles styles;  // toolWidths and toolColors
-    bool readyForItem = true;
-    bool buttonDown = false;
-    POINT dragStart{};
-    POINT dragEnd{};
-    bool strokeStarted = false;
-    RECT panelRect{};
-    RECT textRect{};
-    bool placingText = false;
-    std::wstring lastText;
-    int lastTextLength = 0;
-    PaintItemList items;
-    std::unique_ptr<tagPaintItem> currentItem;
+    // The tools' state.
+    bool toolbarHidden_ = false;
+    int32_t currentTool_ = kKindNone;
+    bool toolActive_ = false;
+    bool panelsShown_ = false;
+    int32_t penWidth_ = kDefaultPenWidth;
+    int32_t penMargin_ = kDefaultPenMargin;
+    uint32_t currentColor_ = kDefaultColor;
+    tagToolStyles styles_;  // each tool's remembered width and colour
+    bool readyForItem_ = true;
+    bool buttonDown_ = false;
+    POINT dragStart_{};
+    POINT dragEnd_{};
+    bool strokeStarted_ = false;
+    RECT panelRect_{};
+    RECT textRect_{};
+    bool placingText_ = false;
+    std::wstring lastText_;
+    int lastTextLength_ = 0;
+    PaintItemList items_;
+    std::unique_ptr<tagPaintItem> currentItem_;
 };

@@ -15,7 +15,7 @@ int CAnnotator::FontSizeFromList() const {
 }
 
 void CAnnotator::SetTextBoxColor() {
-    if (CRichEditUI* edit = Edit()) edit->SetTextColor(currentColor);
+    if (CRichEditUI* edit = Edit()) edit->SetTextColor(currentColor_);
 }
 
 void CAnnotator::SetUpTextBox() {
@@ -29,22 +29,22 @@ void CAnnotator::SetUpTextBox() {
 }
 
 void CAnnotator::MoveTextBox() {
-    if (textBox_) textBox_->SetPos(textRect, true);
+    if (textBox_) textBox_->SetPos(textRect_, true);
 }
 
 void CAnnotator::TrackTextBox(POINT p) {
-    textRect = TrackTextRect(dragStart, p);
+    textRect_ = TrackTextRect(dragStart_, p);
     MoveTextBox();
 }
 
 void CAnnotator::OpenTextBox() {
     CRichEditUI* edit = Edit();
     if (!edit) return;
-    if (placingText) {
-        textRect = OpenTextRect(textRect, dragStart, dragEnd, host_->GetSelectionRect());
+    if (placingText_) {
+        textRect_ = OpenTextRect(textRect_, dragStart_, dragEnd_, host_->GetSelectionRect());
         MoveTextBox();
     }
-    placingText = false;
+    placingText_ = false;
     edit->SetEnabled(true);
     edit->SetVisible(true);
     edit->SetReadOnly(false);
@@ -76,10 +76,10 @@ void CAnnotator::OnTextChanged() {
     // box is placed once, by this call, for the text with the break.
     if (!edit || !edit->IsFocused() || growingTextBox_) return;
     const CDuiString text = edit->GetText();
-    if (text.Str() == lastText) return;
+    if (text.Str() == lastText_) return;
     growingTextBox_ = true;
-    tagTextGrowthInput input{textRect, host_->GetSelectionRect(), CaretInText(*edit), edit->GetFont(),
-                             FontSizeFromList(), text.GetLength(), lastTextLength, edit->GetLineCount()};
+    tagTextGrowthInput input{textRect_, host_->GetSelectionRect(), CaretInText(*edit), edit->GetFont(),
+                             FontSizeFromList(), text.GetLength(), lastTextLength_, edit->GetLineCount()};
     tagTextGrowth growth = GrowTextRect(input);
     if (growth.appendLineBreak) {
         edit->AppendText(L"\r", false);
@@ -89,18 +89,18 @@ void CAnnotator::OnTextChanged() {
         input.lineCount = edit->GetLineCount();
         growth = GrowTextRect(input);
     }
-    textRect = growth.textRect;
+    textRect_ = growth.textRect;
     if (growth.makeReadOnly) {
         // Only this change is taken back: an undo would take back all typing since the box
         // opened, which the text services keep as one step.
         edit->SetReadOnly(true);
-        edit->SetText(lastText.c_str());
+        edit->SetText(lastText_.c_str());
         const long end = static_cast<long>(edit->GetTextLength());
         edit->SetSel(end, end);
     }
     MoveTextBox();
-    lastText = edit->GetText().Str();
-    lastTextLength = static_cast<int>(edit->GetTextLength());
+    lastText_ = edit->GetText().Str();
+    lastTextLength_ = static_cast<int>(edit->GetTextLength());
     growingTextBox_ = false;
 }
 
@@ -109,13 +109,13 @@ void CAnnotator::CommitTextBox() {
     if (!edit) return;
     const CDuiString text = edit->GetText();
     if (!text.IsEmpty()) {
-        items.push_back(MakeTextItem(textRect, edit->GetInset(), FontSizeFromList(), currentColor, text.Str()));
-        currentItem.reset();
-        const RECT area = ItemPaintBounds(items.back());
+        items_.push_back(MakeTextItem(textRect_, edit->GetInset(), FontSizeFromList(), currentColor_, text.Str()));
+        currentItem_.reset();
+        const RECT area = ItemPaintBounds(items_.back());
         host_->Invalidate(&area, true, false);
         edit->SetText(L"");
-        lastText.clear();
-        lastTextLength = 0;
+        lastText_.clear();
+        lastTextLength_ = 0;
     }
-    if (currentTool != kKindText) edit->SetVisible(false);
+    if (currentTool_ != kKindText) edit->SetVisible(false);
 }
