@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build make zip unzip
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
   doctest-dev python3 python3-pil python3-pytest python3-fonttools
-  clang libclang-rt-14-dev zlib1g-dev
+  clang libclang-rt-14-dev zlib1g-dev clang-format
   wine wine64 xvfb xdotool x11-utils xclip xcompmgr imagemagick
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
   fonts-wine fonts-wqy-microhei fonts-dejavu-core fonts-liberation locales nsis

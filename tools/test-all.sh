@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/build.sh"
 source "$root/tools/wine-env.sh"
 status=0
+"$root/tools/check-format.sh" || status=1
 # The parsers of outside bytes, natively under the sanitizers: kept regressions, then 30 s each.
 "$root/tests/fuzz/run.sh" 30 || status=1
 # Unit tests need no display, but GDI and USER calls are happier with one.
