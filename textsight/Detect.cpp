@@ -108,12 +108,13 @@ struct Span {
 std::vector<Span> PlanAxis(int length, int size, int overlap) {
     if (length <= size) return {{0, length, 0, length}};
     int stride = std::max(1, size - overlap);
-    int count = (length - size + stride - 1) / stride + 1;
+    int count = (length - overlap + stride - 1) / stride;
+    int tile = std::min(size, ((length + (count - 1) * overlap + count - 1) / count + 31) / 32 * 32);
     std::vector<Span> spans;
     for (int i = 0; i < count; ++i)
-        spans.push_back({i == count - 1 ? length - size : i * stride, size, 0, length});
+        spans.push_back({static_cast<int>(int64_t(length - tile) * i / (count - 1)), tile, 0, length});
     for (int i = 1; i < count; ++i) {
-        int middle = (spans[i].start + spans[i - 1].start + size) / 2;
+        int middle = (spans[i].start + spans[i - 1].start + tile) / 2;
         spans[i - 1].ownEnd = middle;
         spans[i].ownStart = middle;
     }

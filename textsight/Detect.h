@@ -24,7 +24,7 @@ struct DetectSettings {
     float minScore = 0.6f;    // a component's mean probability over its own pixels
     float unclipRatio = 2.0f; // growth on each side: area x ratio / perimeter
     int minSide = 3;          // components thinner than this are noise
-    float joinGap = 1.5f;     // parts of a row this close (times their height) are one line
+    float joinGap = 3.0f;     // parts of a row this close (times their height) are one line
 };
 
 // An 8-connected group of text pixels: its bounding box and mean probability.
@@ -54,8 +54,9 @@ struct Tile {
     Box owned;
 };
 
-// Tiles of at most `size` pixels each way, overlapping by `overlap`, the last ones flush with the
-// far edges; one tile when the picture fits.
+// Tiles of at most `size` pixels each way, as few as cover the picture with at least `overlap`
+// between neighbours, all of one size (a multiple of 32) and spread evenly from edge to edge; one
+// tile when the picture fits.
 std::vector<Tile> PlanTiles(int width, int height, int size, int overlap);
 
 // Copies the owned part of a tile's map (in tile pixels) into the whole picture's map.

@@ -100,11 +100,19 @@ void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextS
 
 void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings) {
     double height = std::max(1, ink.inkHeight);
+    auto gap = [&](const Character& a, const Character& b) { return WidestGap(ink, a.centre, b.centre) / height; };
+    for (size_t i = 1; i + 1 < line.size(); ++i) {
+        bool latinAround = IsLatinWordCharacter(FirstCodePoint(line[i - 1].text)) &&
+                           IsLatinWordCharacter(FirstCodePoint(line[i + 1].text));
+        if (IsSpace(line[i]) && latinAround && gap(line[i - 1], line[i + 1]) < settings.falseSpaceGap)
+            line.erase(line.begin() + i--);
+    }
     for (size_t i = 1; i < line.size(); ++i) {
         char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
         bool mixed = (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
-        if (!mixed) continue;
-        if (WidestGap(ink, line[i - 1].centre, line[i].centre) < settings.spaceGap * height) continue;
+        bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b);
+        if (!mixed && !latin) continue;
+        if (gap(line[i - 1], line[i]) < (mixed ? settings.spaceGap : settings.latinSpaceGap)) continue;
         int centre = (line[i - 1].centre + line[i].centre) / 2;
         line.insert(line.begin() + i, Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});
         ++i;

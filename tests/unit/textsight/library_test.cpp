@@ -187,6 +187,21 @@ bool RuntimeLoadedFrom(const std::wstring& folder) {
     return GetModuleHandleW((folder + L"\\onnxruntime.dll").c_str()) != nullptr;
 }
 
+// One recognition on a thread of its own.
+struct Job {
+    std::wstring path;
+    int result = 0;
+    std::string text;
+};
+
+DWORD WINAPI RunJob(void* p) {
+    Job& job = *static_cast<Job*>(p);
+    std::vector<tagScShape> blocks;
+    job.result = Recognise(job.path, blocks);
+    job.text = blocks.empty() ? "" : blocks[0].text;
+    return 0;
+}
+
 std::wstring TestFolder() {
     std::wstring self = BesideTest(L"");
     return self.substr(0, self.size() - 1);
@@ -303,24 +318,11 @@ TEST_CASE("jobs on several threads at once share the engine and read the same te
     PrivateTempFolder temp;
     std::wstring picture = temp.Path() + L"\\shot.bmp";
     REQUIRE(WriteTextPicture(picture, 200, 40, {{L"Tahoma", L"Copy to clipboard"}}));
-    struct Job {
-        std::wstring path;
-        int result = 0;
-        std::string text;
-    } jobs[3];
+    Job jobs[3];
     HANDLE threads[3];
     for (int i = 0; i < 3; ++i) {
         jobs[i].path = picture;
-        threads[i] = CreateThread(
-            nullptr, 0,
-            [](void* p) -> DWORD {
-                Job& job = *static_cast<Job*>(p);
-                std::vector<tagScShape> blocks;
-                job.result = Recognise(job.path, blocks);
-                job.text = blocks.empty() ? "" : blocks[0].text;
-                return 0;
-            },
-            &jobs[i], 0, nullptr);
+        threads[i] = CreateThread(nullptr, 0, RunJob, &jobs[i], 0, nullptr);
         REQUIRE(threads[i]);
     }
     CHECK(WaitForMultipleObjects(3, threads, TRUE, 120000) == WAIT_OBJECT_0);

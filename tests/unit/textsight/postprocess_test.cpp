@@ -111,15 +111,15 @@ TEST_CASE("parts of one row close together join into a line; distant cells and o
         std::vector<Box> parts;
         std::vector<Box> lines;
     } cases[] = {
-        {"two words", {{0, 0, 30, 10}, {40, 1, 70, 11}}, {{0, 0, 70, 11}}},
-        {"table cells", {{0, 0, 30, 10}, {60, 0, 90, 10}}, {{0, 0, 30, 10}, {60, 0, 90, 10}}},
+        {"two words", {{0, 0, 30, 10}, {55, 1, 70, 11}}, {{0, 0, 70, 11}}},
+        {"table cells", {{0, 0, 30, 10}, {70, 0, 100, 10}}, {{0, 0, 30, 10}, {70, 0, 100, 10}}},
         {"lines above each other", {{0, 0, 30, 10}, {0, 14, 30, 24}}, {{0, 0, 30, 10}, {0, 14, 30, 24}}},
         {"a title beside small print", {{0, 0, 30, 30}, {35, 10, 60, 18}}, {{0, 0, 30, 30}, {35, 10, 60, 18}}},
         {"three words out of order", {{80, 0, 100, 10}, {0, 0, 30, 10}, {40, 0, 70, 10}}, {{0, 0, 100, 10}}},
     };
     for (auto& c : cases) {
         CAPTURE(c.name);
-        CHECK(JoinRowParts(c.parts, 1.5f) == c.lines);
+        CHECK(JoinRowParts(c.parts, 3.0f) == c.lines);
     }
 }
 
@@ -129,15 +129,17 @@ TEST_CASE("big pictures are cut into overlapping tiles, each owning its half of 
         std::vector<Tile> tiles;
     } cases[] = {
         {800, 600, {{{0, 0, 800, 600}, {0, 0, 800, 600}}}},
+        // Two tiles each way, 992 x 576, overlapping by 64 across and 72 down.
         {1920, 1080,
-         {{{0, 0, 1024, 1024}, {0, 0, 960, 540}},
-          {{896, 0, 1920, 1024}, {960, 0, 1920, 540}},
-          {{0, 56, 1024, 1080}, {0, 540, 960, 1080}},
-          {{896, 56, 1920, 1080}, {960, 540, 1920, 1080}}}},
+         {{{0, 0, 992, 576}, {0, 0, 960, 540}},
+          {{928, 0, 1920, 576}, {960, 0, 1920, 540}},
+          {{0, 504, 992, 1080}, {0, 540, 960, 1080}},
+          {{928, 504, 1920, 1080}, {960, 540, 1920, 1080}}}},
+        // Three tiles of 736 spread evenly: starts 0, 632, 1264.
         {2000, 500,
-         {{{0, 0, 1024, 500}, {0, 0, 992, 500}},
-          {{960, 0, 1984, 500}, {992, 0, 1480, 500}},
-          {{976, 0, 2000, 500}, {1480, 0, 2000, 500}}}},
+         {{{0, 0, 736, 500}, {0, 0, 684, 500}},
+          {{632, 0, 1368, 500}, {684, 0, 1316, 500}},
+          {{1264, 0, 2000, 500}, {1316, 0, 2000, 500}}}},
     };
     for (auto& c : cases) {
         CAPTURE(c.width);
@@ -269,7 +271,7 @@ TEST_CASE("icons and bullets at the ends of a line are dropped when they stand a
     }
 }
 
-TEST_CASE("a space is restored between Chinese and Latin words where the picture has a gap") {
+TEST_CASE("spaces follow the picture's gaps between Chinese and Latin words, and between Latin letters") {
     struct {
         const char* name;
         std::vector<Character> line;
@@ -283,6 +285,11 @@ TEST_CASE("a space is restored between Chinese and Latin words where the picture
         {"touching: no space", Line({{"第", 4}, {"3", 12}, {"章", 20}}), "#######################", "第3章"},
         {"a narrow gap is not a space", Line({{"版", 4}, {"V", 12}}), "########.#######", "版V"},
         {"Latin words keep the model's spaces", Line({{"a", 2}, {" ", 5}, {"b", 8}}), "###...###", "a b"},
+        {"a space the model read inside a word goes", Line({{"p", 2}, {"a", 6}, {"s", 10}, {" ", 12}, {"s", 14}}),
+         "################", "pass"},
+        {"a wide gap between Latin letters is a space (monospaced)", Line({{"1", 2}, {"x", 14}, {"2", 26}}),
+         "#####......###......####", "1 x 2"},
+        {"letters of a word keep together", Line({{"i", 2}, {"l", 8}}), "###...###", "il"},
         {"Chinese punctuation gets none", Line({{"：", 4}, {"1", 14}}), "####......####", "：1"},
         {"a space the model gave is not doubled", Line({{"打", 4}, {" ", 10}, {"A", 16}}), "######.....#####",
          "打 A"},
