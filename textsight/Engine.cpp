@@ -30,11 +30,14 @@ class CEngine {
         bool sameParts = loadedFrom_ == settings.partsFolder && loaded_.intraOpThreads == session.intraOpThreads &&
                          loaded_.memoryArena == session.memoryArena;
         if (models_.runtime && !sameParts) models_.Clear();
+        unsigned loadMs = 0;
         if (!models_.runtime) {
+            ULONGLONG start = GetTickCount64();
             std::string error;
-            if (!LoadModels(settings.partsFolder, session, models_, error)) return {PubData::kTextsightNoEngine, {}};
+            if (!LoadModels(settings.partsFolder, session, models_, error)) return {PubData::kTextsightNoEngine, {}, 0};
             loadedFrom_ = settings.partsFolder;
             loaded_ = session;
+            loadMs = static_cast<unsigned>(GetTickCount64() - start);
         }
         PipelineSettings pipeline;
         pipeline.tileSize = settings.tileSize;
@@ -44,6 +47,7 @@ class CEngine {
         std::string error;
         if (!RecognisePicture(models_, picture, pipeline, outcome.lines, error))
             outcome = {PubData::kTextsightEngineFailed, {}};
+        outcome.loadMs = loadMs;
         lastUse_ = GetTickCount64();
         idleMs_ = static_cast<ULONGLONG>(settings.idleSeconds) * 1000;
         if (idleMs_ == 0)
@@ -135,7 +139,7 @@ Recognition RecogniseFile(const std::wstring& path, const std::wstring& libraryF
     }
     Trace(settings.traceFile, "end after " + std::to_string(GetTickCount64() - start) + " ms: result " +
                                   std::to_string(outcome.result) + ", " + std::to_string(outcome.lines.size()) +
-                                  " lines\n");
+                                  " lines; " + std::to_string(outcome.loadMs) + " ms of it loading\n");
     return outcome;
 }
 

@@ -79,7 +79,7 @@ def ocrbench(build, paths, env=None, wait=None):
                 f = row.split("\t")
                 if f[0] == "IMG":
                     current = results[int(f[1])]
-                    current.update(ms=float(f[2]), result=int(f[3]), ws=int(f[4]), peak=int(f[5]))
+                    current.update(ms=float(f[2]), result=int(f[3]), ws=int(f[4]), peak=int(f[5]), cpu=float(f[6]))
                 elif f[0] == "BLK" and current is not None:
                     current["lines"].append({"box": [int(v) for v in f[1:5]], "text": f[6] if len(f) > 6 else ""})
                 elif f[0] == "MEM":
@@ -180,6 +180,7 @@ def main():
             key = "1080p" if item["height"] == 1080 else "4K"
             figures[key + " first s"] = first["ms"] / 1000
             figures[key + " s"] = warm["ms"] / 1000
+            figures[key + " cpu s"] = warm["cpu"] / 1000
             figures[key + " peak MB"] = (warm["peak"] - mem["before"]) / 2**20
             figures[key + " released MB"] = (mem.get("released", 0) - mem["before"]) / 2**20
             s = cer_table([item], [warm], [tesseract(path)] if with_raw else None, details)
@@ -193,17 +194,19 @@ def main():
     times = [o["ms"] for o in ours[1:] if o["ms"] is not None]
     figures["first s"] = ours[0]["ms"] / 1000
     figures["warm median s"] = statistics.median(times) / 1000 if times else 0
+    figures["warm median cpu s"] = statistics.median(o["cpu"] for o in ours[1:]) / 1000 if times else 0
     figures["corpus peak MB"] = (max(o["peak"] for o in ours) - memory["before"]) / 2**20
     print()
     print("first recognition (models loaded): %.2f s" % figures["first s"])
-    print("warm median per picture: %.3f s" % figures["warm median s"] +
+    print("machine load (1-minute average on %d cores): %.1f" % (os.cpu_count(), os.getloadavg()[0]))
+    print("warm median per picture: %.3f s (CPU %.3f s)" % (figures["warm median s"], figures["warm median cpu s"]) +
           ("   (tesseract: %.3f s)" % (statistics.median(r["ms"] for r in raw) / 1000) if raw else ""))
     print("peak working set added over the corpus: %.0f MB" % figures["corpus peak MB"])
     for key in ("1080p", "4K"):
         if key + " s" in figures:
-            print("%s screen: %.2f s warm (%.2f s first), peak working set added %.0f MB, %+.0f MB after release" %
-                  (key, figures[key + " s"], figures[key + " first s"], figures[key + " peak MB"],
-                   figures[key + " released MB"]))
+            print("%s screen: %.2f s warm (CPU %.2f s; %.2f s first), peak working set added %.0f MB, "
+                  "%+.0f MB after release" % (key, figures[key + " s"], figures[key + " cpu s"], figures[key + " first s"],
+                                              figures[key + " peak MB"], figures[key + " released MB"]))
     languages = [sums[c][2] / max(sums[c][0], 1) * 100 for c in sums if c.startswith("language ")]
     checks = [("CER all", sums["all"][2] / max(sums["all"][0], 1) * 100), ("CER per language", max(languages))]
     checks += [(k, figures[k]) for k in ("warm median s", "first s")]
