@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace textsight {
 namespace {
@@ -131,18 +132,49 @@ bool ReadLine(Models& models, const Picture& picture, const Box& box, const Pipe
     return true;
 }
 
+// Opens one model; run on a thread of its own so that both models load at once.
+struct OpenJob {
+    CRuntime* runtime = nullptr;
+    std::wstring path;
+    SessionSettings settings;
+    std::unique_ptr<CModel> model;
+    std::string error;
+};
+
+DWORD WINAPI OpenModelProc(void* parameter) {
+    OpenJob& job = *static_cast<OpenJob*>(parameter);
+    try {
+        job.model = job.runtime->OpenModel(job.path, job.settings, job.error);
+    } catch (const std::bad_alloc&) {
+        job.error = "out of memory";
+    }
+    return 0;
+}
+
 } // namespace
 
 bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Models& models, std::string& error) {
     models.Clear();
     models.runtime = CRuntime::Load(JoinPath(folder, kRuntimeFile), error);
     if (!models.runtime) return false;
-    models.detector = models.runtime->OpenModel(JoinPath(folder, kDetectorFile), settings, error);
-    if (models.detector)
-        models.recogniser = models.runtime->OpenModel(JoinPath(folder, kRecogniserFile), settings, error);
-    if (models.recogniser && !ReadKeys(JoinPath(folder, kKeysFile), models.keys))
+    OpenJob recogniser{models.runtime.get(), JoinPath(folder, kRecogniserFile), settings, nullptr, {}};
+    HANDLE thread = CreateThread(nullptr, 0, OpenModelProc, &recogniser, 0, nullptr);
+    if (!thread) OpenModelProc(&recogniser);
+    try {
+        models.detector = models.runtime->OpenModel(JoinPath(folder, kDetectorFile), settings, error);
+    } catch (const std::bad_alloc&) {
+        // The other thread still uses `recogniser`: wait for it before leaving.
+        error = "out of memory";
+    }
+    if (thread) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    models.recogniser = std::move(recogniser.model);
+    if (!models.recogniser && error.empty()) error = recogniser.error;
+    if (models.detector && models.recogniser && !ReadKeys(JoinPath(folder, kKeysFile), models.keys))
         error = "cannot read the key list";
-    if (!models.recogniser || models.keys.empty()) {
+    if (!models.detector || !models.recogniser || models.keys.empty()) {
         models.Clear();
         return false;
     }
