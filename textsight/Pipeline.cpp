@@ -200,16 +200,27 @@ InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox) {
             strongest = std::max(strongest, difference(x, y));
     // Anti-aliased edges count as ink, so gaps are measured between the glyphs' visible bounds.
     int threshold = std::max(32, strongest * 35 / 100);
+    // Rows inked across most of the box are rules (a frame drawn over the text, an underline of a
+    // table), not text: they would close every gap between words.
+    std::vector<uint8_t> rule(box.Height(), 0);
+    for (int y = box.top; y < box.bottom; ++y) {
+        int inked = 0;
+        for (int x = box.left; x < box.right; ++x)
+            inked += difference(x, y) >= threshold;
+        rule[y - box.top] = inked * 10 > box.Width() * 6;
+    }
     InkProfile ink;
     ink.columns.assign(box.Width(), 0);
     int top = box.bottom, bottom = box.top, left = box.right, right = box.left;
-    for (int y = box.top; y < box.bottom; ++y)
+    for (int y = box.top; y < box.bottom; ++y) {
+        if (rule[y - box.top]) continue;
         for (int x = box.left; x < box.right; ++x)
             if (difference(x, y) >= threshold) {
                 ink.columns[x - box.left] = 1;
                 top = std::min(top, y), bottom = std::max(bottom, y + 1);
                 left = std::min(left, x), right = std::max(right, x + 1);
             }
+    }
     ink.inkHeight = std::max(0, bottom - top);
     inkBox = right > left ? Box{left, top, right, bottom} : box;
     return ink;

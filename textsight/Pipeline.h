@@ -51,8 +51,9 @@ struct TextLine {
 bool RecognisePicture(Models& models, const Picture& picture, const PipelineSettings& settings,
                       std::vector<TextLine>& lines, std::string& error);
 
-// The ink of `box`: columns relative to its left edge and the height of its inked rows; `inkBox`
-// gets the bounds of the ink in picture pixels (the box itself when there is none).
+// The ink of `box`: columns relative to its left edge and the height of its inked rows, rows inked
+// across most of the box left out as rules; `inkBox` gets the bounds of the ink in picture pixels
+// (the box itself when there is none).
 InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox);
 
 // The scale for detection: small pictures are enlarged until their short side reaches `shortSide`

@@ -107,12 +107,24 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         if (IsSpace(line[i]) && latinAround && gap(line[i - 1], line[i + 1]) < settings.falseSpaceGap)
             line.erase(line.begin() + i--);
     }
+    // The usual gap between neighbouring Latin characters of this line and face.
+    std::vector<double> latinGaps;
+    for (size_t i = 1; i < line.size(); ++i)
+        if (IsLatinWordCharacter(FirstCodePoint(line[i - 1].text)) && IsLatinWordCharacter(FirstCodePoint(line[i].text)))
+            latinGaps.push_back(gap(line[i - 1], line[i]));
+    double usual = 0;
+    if (!latinGaps.empty()) {
+        std::nth_element(latinGaps.begin(), latinGaps.begin() + latinGaps.size() / 2, latinGaps.end());
+        usual = latinGaps[latinGaps.size() / 2];
+    }
+    double latinSpace = std::max<double>(settings.latinSpaceGap, settings.latinSpaceRatio * usual);
     for (size_t i = 1; i < line.size(); ++i) {
         char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
         bool mixed = (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
-        bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b);
+        auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+        bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b) && digit(a) != digit(b);
         if (!mixed && !latin) continue;
-        if (gap(line[i - 1], line[i]) < (mixed ? settings.spaceGap : settings.latinSpaceGap)) continue;
+        if (gap(line[i - 1], line[i]) < (mixed ? settings.spaceGap : latinSpace)) continue;
         int centre = (line[i - 1].centre + line[i].centre) / 2;
         line.insert(line.begin() + i, Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});
         ++i;

@@ -43,7 +43,8 @@ int WidestGap(const InkProfile& ink, int fromColumn, int toColumn);
 
 struct TextSettings {
     float spaceGap = 0.25f;    // a gap of this much of the ink height between Chinese and Latin is a space
-    float latinSpaceGap = 0.45f; // between two Latin characters (monospaced text's spaces the model drops)
+    float latinSpaceGap = 0.3f;   // between a Latin letter and a digit, when also...
+    float latinSpaceRatio = 2.5f; // ...this many times the line's median gap between Latin characters
     float falseSpaceGap = 0.2f;  // a space the model read between Latin letters closer than this is none
     float strayGap = 0.3f;     // an icon-like character this far from the text is not part of it
     float iconDigitGap = 0.6f; // a leading "0" this far from the text, read with low confidence, is an icon
@@ -54,8 +55,8 @@ struct TextSettings {
 void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings);
 
 // Inserts a space between a Chinese and a Latin character where the picture has a gap, and between
-// two Latin characters where it has a wide one; drops a space the model read between Latin
-// characters that the picture shows close together.
+// a Latin letter and a digit where it has a gap much wider than the line's usual one between letters;
+// drops a space the model read between Latin characters that the picture shows close together.
 void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings);
 
 // The line's text: characters joined, runs of spaces made one, no space at either end.
