@@ -1,6 +1,8 @@
-; The Capturo installer: the program, its recognition library and its uninstaller into a folder the
-; user picks, three shortcuts and two keys under HKEY_CURRENT_USER -- exactly what Uninst.exe removes.
-; Defines given by the build: ARCH (x64 or x86), OUTFILE, CAPTURO_EXE, TEXTSIGHT_DLL, UNINST_EXE.
+; The Capturo installer: the program, its recognition library with the runtime and models it needs
+; (and their licence notices) and its uninstaller into a folder the user picks, three shortcuts and
+; two keys under HKEY_CURRENT_USER -- exactly what Uninst.exe removes.
+; Defines given by the build: ARCH (x64 or x86), OUTFILE, CAPTURO_EXE, TEXTSIGHT_DLL, UNINST_EXE,
+; RUNTIME_DLL, DETECTOR, RECOGNISER, KEYS, TEXTSIGHT_INI, RUNTIME_LICENCE, MODELS_LICENCE.
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
@@ -40,6 +42,15 @@ Section "Capturo"
   SetOutPath "$INSTDIR"
   File "/oname=Capturo.exe" "${CAPTURO_EXE}"
   File "/oname=textsight.dll" "${TEXTSIGHT_DLL}"
+  File "/oname=textsight.ini" "${TEXTSIGHT_INI}"
+  File "/oname=onnxruntime.dll" "${RUNTIME_DLL}"
+  File "/oname=ch_PP-OCRv4_det_infer.onnx" "${DETECTOR}"
+  File "/oname=ch_PP-OCRv4_rec_infer.onnx" "${RECOGNISER}"
+  File "/oname=ppocr_keys_v1.txt" "${KEYS}"
+  SetOutPath "$INSTDIR\licenses"
+  File "/oname=onnxruntime.txt" "${RUNTIME_LICENCE}"
+  File "/oname=paddleocr-models.txt" "${MODELS_LICENCE}"
+  SetOutPath "$INSTDIR"
   File "/oname=Uninst.exe" "${UNINST_EXE}"
 
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"

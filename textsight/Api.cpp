@@ -3,7 +3,7 @@
 #include "textsight.h"
 
 #include "Ansi.h"
-#include "Recognise.h"
+#include "Engine.h"
 
 #include <windows.h>
 

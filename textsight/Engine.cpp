@@ -1,193 +1,146 @@
-// Settings from textsight.ini and the environment, and the search for the engine's program.
+// The process-wide engine: one lock around loading, running and releasing, and a thread that
+// releases the models once no job has come for the idle time.
 #include "Engine.h"
+
+#include "Settings.h"
+#include "textsight.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cwctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
 
 namespace textsight {
 namespace {
 
-const wchar_t kIniName[] = L"textsight.ini";
-const wchar_t kSection[] = L"textsight";
-const wchar_t kEngineFile[] = L"tesseract.exe";
-const wchar_t kHostEngine[] = L"/usr/bin/tesseract";
-
-std::wstring IniString(const std::wstring& file, const wchar_t* key) {
-    wchar_t buffer[1024] = L"";
-    GetPrivateProfileStringW(kSection, key, L"", buffer, 1024, file.c_str());
-    return buffer;
-}
-
-std::wstring EnvironmentString(const wchar_t* name) {
-    wchar_t buffer[1024] = L"";
-    DWORD n = GetEnvironmentVariableW(name, buffer, 1024);
-    return n > 0 && n < 1024 ? std::wstring(buffer, n) : std::wstring();
-}
-
-int PositiveNumber(const std::wstring& text, int fallback) {
-    if (text.empty()) return fallback;
-    wchar_t* end = nullptr;
-    double v = wcstod(text.c_str(), &end);
-    return (end && *end == L'\0' && v > 0 && v < 3600) ? static_cast<int>(v * 1000) : fallback;
-}
-
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
-    if (folder.empty()) return name;
-    wchar_t last = folder.back();
-    return folder + (last == L'\\' || last == L'/' ? L"" : L"\\") + name;
-}
-
-bool EndsWithExe(const std::wstring& path) {
-    if (path.size() < 4) return false;
-    std::wstring tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), ::towlower);
-    return tail == L".exe";
-}
-
-// A configured path names the program or the folder holding tesseract.exe.
-std::optional<EngineLocation> CheckConfigured(const EngineSearch& s, const std::wstring& path) {
-    if (path.empty()) return std::nullopt;
-    if (path[0] == L'/') {
-        if (s.onWine && s.unixFileExists(path)) return EngineLocation{path, true};
-        return std::nullopt;
+class CEngine {
+  public:
+    // Never destroyed: at process exit the runtime's threads are gone already, and releasing its
+    // objects then would be unsafe.
+    static CEngine& Instance() {
+        static CEngine* engine = new CEngine();
+        return *engine;
     }
-    if (EndsWithExe(path)) {
-        if (s.windowsFileExists(path)) return EngineLocation{path, false};
-        return std::nullopt;
+
+    Recognition Run(const Picture& picture, const Settings& settings) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        SessionSettings session{settings.threads, settings.memoryArena};
+        bool sameParts = loadedFrom_ == settings.partsFolder && loaded_.intraOpThreads == session.intraOpThreads &&
+                         loaded_.memoryArena == session.memoryArena;
+        if (models_.runtime && !sameParts) models_.Clear();
+        unsigned loadMs = 0;
+        if (!models_.runtime) {
+            ULONGLONG start = GetTickCount64();
+            std::string error;
+            if (!LoadModels(settings.partsFolder, session, models_, error)) return {PubData::kTextsightNoEngine, {}, 0};
+            loadedFrom_ = settings.partsFolder;
+            loaded_ = session;
+            loadMs = static_cast<unsigned>(GetTickCount64() - start);
+        }
+        PipelineSettings pipeline;
+        pipeline.tileSize = settings.tileSize;
+        pipeline.tileOverlap = settings.tileOverlap;
+        pipeline.detectShortSide = settings.detectShortSide;
+        Recognition outcome;
+        std::string error;
+        if (!RecognisePicture(models_, picture, pipeline, outcome.lines, error))
+            outcome = {PubData::kTextsightEngineFailed, {}};
+        outcome.loadMs = loadMs;
+        lastUse_ = GetTickCount64();
+        idleMs_ = static_cast<ULONGLONG>(settings.idleSeconds) * 1000;
+        if (idleMs_ == 0)
+            models_.Clear();
+        else if (watching_)
+            wake_.notify_all();
+        else
+            StartWatching();
+        return outcome;
     }
-    std::wstring inFolder = JoinPath(path, kEngineFile);
-    if (s.windowsFileExists(inFolder)) return EngineLocation{inFolder, false};
-    // Under Wine a Windows path may name a host program (e.g. Z:\usr\bin\tesseract).
-    if (s.onWine && s.windowsFileExists(path)) return EngineLocation{path, false};
-    return std::nullopt;
-}
 
-template <typename Fn> Fn WineExport(const char* module, const char* name) {
-    HMODULE m = GetModuleHandleA(module);
-    return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
-}
+  private:
+    CEngine() = default;
 
-std::vector<std::wstring> RegistryFolders() {
-    std::vector<std::wstring> folders;
-    const HKEY roots[] = {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER};
-    const REGSAM views[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
-    const wchar_t* values[] = {L"InstallDir", L"Path"};
-    for (HKEY root : roots)
-        for (REGSAM view : views)
-            for (const wchar_t* value : values) {
-                wchar_t buffer[MAX_PATH] = L"";
-                DWORD bytes = sizeof(buffer) - sizeof(wchar_t);
-                if (RegGetValueW(root, L"SOFTWARE\\Tesseract-OCR", value, RRF_RT_REG_SZ | view, nullptr,
-                                 buffer, &bytes) == ERROR_SUCCESS &&
-                    buffer[0])
-                    folders.push_back(buffer);
+    // Called with the lock held.
+    void StartWatching() {
+        // The thread holds a reference to this library, so it is not unloaded under it.
+        HMODULE self = nullptr;
+        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WatchProc),
+                                &self)) {
+            models_.Clear();
+            return;
+        }
+        HANDLE thread = CreateThread(nullptr, 0, WatchProc, self, 0, nullptr);
+        if (!thread) {
+            FreeLibrary(self);
+            models_.Clear();
+            return;
+        }
+        CloseHandle(thread);
+        watching_ = true;
+    }
+
+    static DWORD WINAPI WatchProc(void* module) {
+        Instance().WatchIdle();
+        FreeLibraryAndExitThread(static_cast<HMODULE>(module), 0);
+    }
+
+    void WatchIdle() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (models_.runtime) {
+            ULONGLONG now = GetTickCount64(), due = lastUse_ + idleMs_;
+            if (now >= due) {
+                models_.Clear();
+                break;
             }
-    return folders;
-}
+            wake_.wait_for(lock, std::chrono::milliseconds(due - now));
+        }
+        watching_ = false;
+    }
 
-void ReadTuning(EngineSettings& s, const std::wstring& psm, const std::wstring& scale) {
-    if (!psm.empty()) s.pageSegmentation = std::clamp(_wtoi(psm.c_str()), -1, 13);
-    if (!scale.empty()) s.scale = std::clamp(_wtof(scale.c_str()), 0.0, 8.0);
-}
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Models models_;
+    std::wstring loadedFrom_;
+    SessionSettings loaded_;
+    ULONGLONG lastUse_ = 0, idleMs_ = 0;
+    bool watching_ = false;
+};
 
-bool IsFile(const std::wstring& path) {
-    DWORD a = GetFileAttributesW(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+// TEXTSIGHT_TRACE: a line when a job starts and one when it ends, for tests that watch jobs and for
+// looking into a slow one.
+void Trace(const std::wstring& file, const std::string& line) {
+    if (file.empty()) return;
+    HANDLE f = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(f);
 }
 
 } // namespace
 
-std::wstring SanitiseLanguages(const std::wstring& languages) {
-    std::wstring out;
-    for (wchar_t c : languages)
-        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
-            c == L'+')
-            out += c;
-    return out.empty() ? EngineSettings().languages : out;
-}
-
-EngineSettings LoadSettings(const std::wstring& folder) {
-    EngineSettings s;
-    std::wstring ini = JoinPath(folder, kIniName);
-    s.engine = IniString(ini, L"engine");
-    std::wstring languages = IniString(ini, L"languages");
-    if (!languages.empty()) s.languages = languages;
-    s.timeoutMs = PositiveNumber(IniString(ini, L"timeout"), s.timeoutMs);
-    ReadTuning(s, IniString(ini, L"psm"), IniString(ini, L"scale"));
-
-    std::wstring engine = EnvironmentString(L"TEXTSIGHT_ENGINE");
-    if (!engine.empty()) s.engine = engine, s.engineIsExclusive = true;
-    s.timeoutMs = PositiveNumber(EnvironmentString(L"TEXTSIGHT_TIMEOUT"), s.timeoutMs);
-    ReadTuning(s, EnvironmentString(L"TEXTSIGHT_PSM"), EnvironmentString(L"TEXTSIGHT_SCALE"));
-    languages = EnvironmentString(L"TEXTSIGHT_LANGUAGES");
-    if (!languages.empty()) s.languages = languages;
-    s.languages = SanitiseLanguages(s.languages);
-    return s;
-}
-
-std::optional<EngineLocation> LocateEngine(const EngineSearch& s) {
-    if (s.settings.engineIsExclusive) return CheckConfigured(s, s.settings.engine);
-    std::wstring bundled = JoinPath(JoinPath(s.libraryFolder, L"tesseract"), kEngineFile);
-    if (s.windowsFileExists(bundled)) return EngineLocation{bundled, false};
-    if (auto configured = CheckConfigured(s, s.settings.engine)) return configured;
-    for (const std::wstring& folder : s.registryFolders) {
-        std::wstring candidate = JoinPath(folder, kEngineFile);
-        if (s.windowsFileExists(candidate)) return EngineLocation{candidate, false};
+Recognition RecogniseFile(const std::wstring& path, const std::wstring& libraryFolder) {
+    Settings settings = LoadSettings(libraryFolder);
+    ULONGLONG start = GetTickCount64();
+    Trace(settings.traceFile, "run\n");
+    if (settings.delayMs > 0) Sleep(settings.delayMs);
+    Recognition outcome;
+    try {
+        Picture picture;
+        if (!ReadBmpFile(path, picture))
+            outcome = {PubData::kTextsightNoPicture, {}};
+        else
+            outcome = CEngine::Instance().Run(picture, settings);
+    } catch (const std::bad_alloc&) {
+        outcome = {PubData::kTextsightEngineFailed, {}};
     }
-    if (!s.onPath.empty()) return EngineLocation{s.onPath, false};
-    if (s.onWine && s.unixFileExists(kHostEngine)) return EngineLocation{kHostEngine, true};
-    return std::nullopt;
-}
-
-EngineSearch GatherEngineSearch(const std::wstring& libraryFolder, const EngineSettings& settings) {
-    EngineSearch s;
-    s.libraryFolder = libraryFolder;
-    s.settings = settings;
-    s.onWine = RunningOnWine();
-    s.windowsFileExists = IsFile;
-    s.unixFileExists = [](const std::wstring& path) {
-        std::wstring windowsPath = WindowsPathOf(path);
-        return !windowsPath.empty() && IsFile(windowsPath);
-    };
-    if (settings.engineIsExclusive) return s;
-    s.registryFolders = RegistryFolders();
-    wchar_t found[MAX_PATH] = L"";
-    if (SearchPathW(nullptr, kEngineFile, nullptr, MAX_PATH, found, nullptr) > 0) s.onPath = found;
-    return s;
-}
-
-bool RunningOnWine() {
-    using Fn = const char*(CDECL*)();
-    return WineExport<Fn>("ntdll.dll", "wine_get_version") != nullptr;
-}
-
-std::wstring UnixPathOf(const std::wstring& windowsPath) {
-    using Fn = char*(CDECL*)(const wchar_t*);
-    auto convert = WineExport<Fn>("kernel32.dll", "wine_get_unix_file_name");
-    if (!convert) return {};
-    char* unix = convert(windowsPath.c_str());
-    if (!unix) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, unix, -1, nullptr, 0);
-    std::wstring out(n > 0 ? n - 1 : 0, L'\0');
-    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, unix, -1, out.data(), n);
-    HeapFree(GetProcessHeap(), 0, unix);
-    return out;
-}
-
-std::wstring WindowsPathOf(const std::wstring& unixPath) {
-    using Fn = wchar_t*(CDECL*)(const char*);
-    auto convert = WineExport<Fn>("kernel32.dll", "wine_get_dos_file_name");
-    if (!convert) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, unixPath.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, unixPath.c_str(), -1, narrow.data(), n, nullptr, nullptr);
-    wchar_t* dos = convert(narrow.c_str());
-    if (!dos) return {};
-    std::wstring out = dos;
-    HeapFree(GetProcessHeap(), 0, dos);
-    return out;
+    Trace(settings.traceFile, "end after " + std::to_string(GetTickCount64() - start) + " ms: result " +
+                                  std::to_string(outcome.result) + ", " + std::to_string(outcome.lines.size()) +
+                                  " lines; " + std::to_string(outcome.loadMs) + " ms of it loading\n");
+    return outcome;
 }
 
 } // namespace textsight

@@ -1,54 +1,22 @@
-// Finding the Tesseract engine and the library's settings (textsight.ini beside the library).
+// The one recognition engine of the process: the runtime and both models, loaded on first use,
+// shared by every job and released after a quiet while.
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "Pipeline.h"
+
 #include <string>
 #include <vector>
 
 namespace textsight {
 
-struct EngineSettings {
-    std::wstring engine;                     // textsight.ini [textsight] engine=: the engine's file or folder
-    std::wstring languages = L"eng+chi_sim"; // languages=
-    int timeoutMs = 30000;                   // timeout= in seconds
-    int pageSegmentation = -1;               // psm=: the engine's page segmentation; -1 chooses per picture
-    double scale = 0;                        // scale=: enlargement of small text; 0 keeps the built-in one
-    bool engineIsExclusive = false;          // set by TEXTSIGHT_ENGINE: no other place is searched
+struct Recognition {
+    int result = 0; // 0, or one of the negative TextsightResult values
+    std::vector<TextLine> lines;
+    unsigned loadMs = 0; // time spent loading the runtime and models in this job
 };
 
-// Reads textsight.ini in `folder`, then the environment variables TEXTSIGHT_ENGINE, TEXTSIGHT_TIMEOUT,
-// TEXTSIGHT_LANGUAGES, TEXTSIGHT_PSM and TEXTSIGHT_SCALE, which win (for tests and measurements).
-EngineSettings LoadSettings(const std::wstring& folder);
-
-// Keeps letters, digits, '_' and '+' only: the languages go onto a command line.
-std::wstring SanitiseLanguages(const std::wstring& languages);
-
-struct EngineLocation {
-    std::wstring path;     // a Windows path, or a Unix path when unixSide
-    bool unixSide = false; // a host program started through /bin/sh under Wine
-};
-
-// Everything the search looks at, gathered from the system by GatherEngineSearch.
-struct EngineSearch {
-    std::wstring libraryFolder;
-    EngineSettings settings;
-    std::vector<std::wstring> registryFolders; // from the engine's Windows installer
-    std::wstring onPath;                       // tesseract.exe found on the PATH, or empty
-    bool onWine = false;
-    std::function<bool(const std::wstring&)> windowsFileExists;
-    std::function<bool(const std::wstring&)> unixFileExists;
-};
-
-// In order: a tesseract folder beside the library, the ini's path, the installer's registry entry,
-// the PATH, and under Wine the host's /usr/bin/tesseract.
-std::optional<EngineLocation> LocateEngine(const EngineSearch& search);
-
-EngineSearch GatherEngineSearch(const std::wstring& libraryFolder, const EngineSettings& settings);
-
-// Wine's path helpers (kernel32 exports); empty results outside Wine or on failure.
-bool RunningOnWine();
-std::wstring UnixPathOf(const std::wstring& windowsPath);
-std::wstring WindowsPathOf(const std::wstring& unixPath);
+// Recognises the BMP at `path` with the parts and settings found in `libraryFolder`. Any thread;
+// jobs run one at a time.
+Recognition RecogniseFile(const std::wstring& path, const std::wstring& libraryFolder);
 
 } // namespace textsight

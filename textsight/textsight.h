@@ -1,4 +1,4 @@
-// textsight: text recognition for pictures of screen regions, driving the Tesseract engine.
+// textsight: text recognition for pictures of screen regions, with the PP-OCRv4 models run in process.
 // The one header callers include; the library is bound at load time through its import library.
 #pragma once
 
@@ -21,7 +21,7 @@
 struct TEXTSIGHT_API tagScShape {
     int left = 0, top = 0, right = 0, bottom = 0;
     char* text;
-    int confidence = 0; // the engine's mean word confidence, 0 to 100
+    int confidence = 0; // the line's mean character confidence, 0 to 100
 
     tagScShape() noexcept;
     tagScShape(int l, int t, int r, int b, const char* ansiText, int conf) noexcept;
@@ -40,8 +40,8 @@ namespace PubData {
 // Results of GetText_JK; callers may ignore them, the list is the outcome.
 enum TextsightResult : int {
     kTextsightNoPicture = -1,   // the file is missing or not a BMP the library reads
-    kTextsightNoEngine = -2,    // no engine found
-    kTextsightEngineFailed = -3 // the engine exited with an error, printed nothing usable or was cut off
+    kTextsightNoEngine = -2,    // the runtime library or the models cannot be loaded
+    kTextsightEngineFailed = -3 // a model run failed or memory ran out
 };
 
 // One object per recognition job; any thread. Never throws.
@@ -53,8 +53,8 @@ class TEXTSIGHT_API CPubData {
     CPubData& operator=(const CPubData&) = delete;
 
     // Recognises the BMP at `imagePath` (a full Windows path) and appends one record per text line
-    // to `blocks`, in reading order. Blocks until done or the engine's time limit has passed.
-    // Returns the number of blocks (0 = no text) or a negative TextsightResult.
+    // to `blocks`, in reading order. Blocks until done.
+    // Returns the number of blocks (0 = no text) or a negative TextsightResult (and no blocks).
     int GetText_JK(std::wstring& imagePath, std::vector<tagScShape>& blocks) noexcept;
 };
 

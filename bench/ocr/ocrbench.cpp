@@ -1,10 +1,16 @@
-// Runs textsight on every picture of a list and writes the blocks and the time of each call.
-// Usage: ocrbench LIST OUT. LIST holds one Windows path per line (UTF-8); OUT gets, per picture,
-// "IMG <tab> index <tab> milliseconds <tab> result" and one "BLK <tab> l t r b conf text" per block.
+// Runs textsight on every picture of a list and writes the blocks, the time of each call and the
+// process's memory. Usage: ocrbench LIST OUT [WAIT]. LIST holds one Windows path per line (UTF-8);
+// OUT gets "MEM <tab> before <tab> working set" first, then per picture
+// "IMG <tab> index <tab> milliseconds <tab> result <tab> working set <tab> peak working set <tab>
+// CPU milliseconds of the process" (a figure less shaken by other load on the machine) and one
+// "BLK <tab> l t r b conf text" per block. With WAIT (seconds) it then waits until the engine has
+// released the runtime and writes "MEM <tab> released <tab> working set <tab> seconds waited".
 #include "textsight.h"
 
 #include <windows.h>
+#include <psapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -34,31 +40,56 @@ double NowMs() {
     return count.QuadPart * 1000.0 / frequency.QuadPart;
 }
 
+// Working set and peak working set in bytes.
+std::pair<size_t, size_t> Memory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return {counters.WorkingSetSize, counters.PeakWorkingSetSize};
+}
+
+// User and kernel time of the process so far, all threads.
+double CpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto ms = [](const FILETIME& t) { return ((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0; };
+    return ms(kernel) + ms(user);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ocrbench LIST OUT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: ocrbench LIST OUT [WAIT]\n");
         return 2;
     }
     std::ifstream list(argv[1]);
     std::ofstream out(argv[2], std::ios::binary);
     if (!list || !out) return 1;
+    out << "MEM\tbefore\t" << Memory().first << '\n';
     std::string line;
     for (int index = 0; std::getline(list, line); ++index) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::wstring path = FromCodePage(line, CP_UTF8);
         std::vector<tagScShape> blocks;
-        double start = NowMs();
+        double start = NowMs(), startCpu = CpuMs();
         PubData::CPubData* engine = new PubData::CPubData();
         int result = engine->GetText_JK(path, blocks);
         delete engine;
         double elapsed = NowMs() - start;
-        out << "IMG\t" << index << '\t' << elapsed << '\t' << result << '\n';
+        auto [workingSet, peak] = Memory();
+        out << "IMG\t" << index << '\t' << elapsed << '\t' << result << '\t' << workingSet << '\t' << peak << '\t'
+            << CpuMs() - startCpu << '\n';
         for (const tagScShape& b : blocks)
             out << "BLK\t" << b.left << '\t' << b.top << '\t' << b.right << '\t' << b.bottom << '\t'
                 << b.confidence << '\t' << ToUtf8(FromCodePage(b.text, CP_THREAD_ACP)) << '\n';
         out.flush();
+    }
+    if (argc == 4) {
+        double start = NowMs(), limit = _wtoi(argv[3]) * 1000.0;
+        while (GetModuleHandleW(L"onnxruntime.dll") && NowMs() - start < limit)
+            Sleep(100);
+        out << "MEM\treleased\t" << Memory().first << '\t' << (NowMs() - start) / 1000 << '\n';
     }
     return 0;
 }

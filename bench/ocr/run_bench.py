@@ -1,18 +1,21 @@
 #!/usr/bin/python3
-"""Recognition benchmark: character error rate per category and median time per picture, for textsight
-(through ocrbench.exe under Wine) and for the raw engine with default settings on the same pictures.
+"""Recognition benchmark: character error rate overall, per language and per category; the first
+recognition (models loaded) and the warm median time per picture; two dense full screens (1920 x 1080
+and 3840 x 2160) with their time and the working set the engine adds, and the working set after the
+engine released its models. Beside it, where the host has it, the raw Linux Tesseract (eng+chi_sim,
+default settings) on the same pictures, the road textsight used before.
 
-The raw engine gets the same languages as textsight (eng+chi_sim) and nothing else: default page
-segmentation, no preparation of the picture. Both outputs are put into reading order the same way
-before comparing, so that only the recognised text counts.
+CER is measured twice: with both texts' lines put into rows the same way (what was read), and with
+textsight's own line order against the order the lines were drawn in (what was read, in what order).
 
-Usage: run_bench.py [--build DIR] [--corpus DIR] [--count N] [--only N] [--every N] [--reuse-raw]
+Usage: run_bench.py [--build DIR] [--corpus DIR] [--count N] [--only N] [--no-screens] [--no-tesseract]
                     [--details FILE]
 Run it after `eval "$(tools/clone-prefix.sh build/jobs/NAME)"` so that Wine uses a private prefix.
 """
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -20,11 +23,12 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-LANGUAGES = "eng+chi_sim"
+TARGETS = {"CER all": 3.0, "CER per language": 4.0, "warm median s": 0.25, "first s": 1.0, "1080p s": 4.0,
+           "4K s": 10.0, "1080p peak MB": 400, "4K peak MB": 700, "released MB": 30}
 
 
-def reading_order(lines):
-    """Rows top to bottom, each row left to right: the library's own order."""
+def rows(lines):
+    """Rows top to bottom, each row left to right."""
     lines = sorted(lines, key=lambda l: l["box"][1] + l["box"][3])
     out, i = [], 0
     while i < len(lines):
@@ -37,8 +41,8 @@ def reading_order(lines):
     return out
 
 
-def page_text(lines):
-    return "\n".join(" ".join(l["text"].split()) for l in reading_order(lines))
+def page_text(lines, keep_order=False):
+    return "\n".join(" ".join(l["text"].split()) for l in (lines if keep_order else rows(lines)))
 
 
 def edit_distance(a, b):
@@ -51,9 +55,42 @@ def edit_distance(a, b):
     return prev[-1]
 
 
-def raw_engine(path):
+def win(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def ocrbench(build, paths, env=None, wait=None):
+    """Runs ocrbench.exe in one process; returns the pictures' results and the memory lines."""
+    exe = os.path.join(build, "ocrbench.exe")
+    with tempfile.TemporaryDirectory() as tmp:
+        listing, out = os.path.join(tmp, "list.txt"), os.path.join(tmp, "out.txt")
+        with open(listing, "w", encoding="utf-8") as f:
+            for p in paths:
+                f.write(win(p) + "\n")
+        args = [os.path.join(ROOT, "tools", "wine-exec"), exe, win(listing), win(out)]
+        if wait:
+            args.append(str(wait))
+        with open(os.path.join(tmp, "log.txt"), "w") as log:
+            subprocess.run(args, stdout=log, stderr=log, timeout=60 * 30, env=dict(os.environ, **(env or {})))
+        results = [{"lines": [], "ms": None} for _ in paths]
+        memory, current = {}, None
+        with open(out, encoding="utf-8") as f:
+            for row in f.read().split("\n"):
+                f = row.split("\t")
+                if f[0] == "IMG":
+                    current = results[int(f[1])]
+                    current.update(ms=float(f[2]), result=int(f[3]), ws=int(f[4]), peak=int(f[5]), cpu=float(f[6]))
+                elif f[0] == "BLK" and current is not None:
+                    current["lines"].append({"box": [int(v) for v in f[1:5]], "text": f[6] if len(f) > 6 else ""})
+                elif f[0] == "MEM":
+                    memory[f[1]] = int(f[2])
+    return results, memory
+
+
+def tesseract(path):
     start = time.perf_counter()
-    run = subprocess.run(["tesseract", path, "stdout", "-l", LANGUAGES, "tsv"], capture_output=True, timeout=120)
+    run = subprocess.run(["tesseract", path, "stdout", "-l", "eng+chi_sim", "tsv"], capture_output=True,
+                         timeout=300)
     elapsed = (time.perf_counter() - start) * 1000
     groups = {}
     for row in run.stdout.decode("utf-8", "replace").splitlines()[1:]:
@@ -66,116 +103,119 @@ def raw_engine(path):
         g["words"].append(f[11].strip())
         b = g["box"]
         g["box"] = [min(b[0], l), min(b[1], t), max(b[2], l + w), max(b[3], t + h)]
-    return [{"text": " ".join(g["words"]), "box": g["box"]} for g in groups.values()], elapsed
-
-
-def raw_results(corpus, paths, reuse):
-    """The raw engine's lines and times; kept in the corpus folder, as its lines do not change."""
-    cache_file = os.path.join(corpus, "raw_engine.json")
-    cache = {}
-    if reuse and os.path.exists(cache_file):
-        with open(cache_file, encoding="utf-8") as f:
-            cache = json.load(f)
-    for p in paths:
-        name = os.path.basename(p)
-        if name not in cache:
-            cache[name] = raw_engine(p)
-    with open(cache_file, "w", encoding="utf-8") as f:
-        json.dump(cache, f, ensure_ascii=False)
-    return [cache[os.path.basename(p)] for p in paths]
-
-
-def textsight(build, paths):
-    exe = os.path.join(build, "ocrbench.exe")
-    with tempfile.TemporaryDirectory() as tmp:
-        listing, out = os.path.join(tmp, "list.txt"), os.path.join(tmp, "out.txt")
-        with open(listing, "w", encoding="utf-8") as f:
-            for p in paths:
-                f.write("Z:" + p.replace("/", "\\") + "\n")
-        win = lambda p: "Z:" + p.replace("/", "\\")
-        with open(os.path.join(tmp, "log.txt"), "w") as log:
-            subprocess.run([os.path.join(ROOT, "tools", "wine-exec"), exe, win(listing), win(out)],
-                           stdout=log, stderr=log, timeout=60 * 30)
-        results = [{"lines": [], "ms": None} for _ in paths]
-        current = None
-        with open(out, encoding="utf-8") as f:
-            for row in f.read().split("\n"):
-                f = row.split("\t")
-                if f[0] == "IMG":
-                    current = results[int(f[1])]
-                    current["ms"] = float(f[2])
-                elif f[0] == "BLK" and current is not None:
-                    current["lines"].append({"box": [int(v) for v in f[1:5]], "text": f[6] if len(f) > 6 else ""})
-    return results
+    return {"lines": [{"text": " ".join(g["words"]), "box": g["box"]} for g in groups.values()], "ms": elapsed}
 
 
 def categories(item):
+    if item["layout"] == "screen":
+        return ["screen %d" % item["height"]]
     size_group = "11-13 px" if item["size"] <= 13 else "14-16 px"
-    return ["all", "size " + size_group, "size %d px" % item["size"], "family " + item["family"],
-            "theme " + item["theme"], "language " + item["language"], "layout " + item["layout"]]
+    return ["all", "language " + item["language"], "size " + size_group, "family " + item["family"],
+            "theme " + item["theme"], "layout " + item["layout"]]
+
+
+def cer_table(truth, ours, raw, details):
+    sums = {}
+    for i, item in enumerate(truth):
+        ref, ref_ordered = page_text(item["lines"]), page_text(item["lines"], keep_order=True)
+        d = [edit_distance(ref, page_text(ours[i]["lines"])),
+             edit_distance(ref_ordered, page_text(ours[i]["lines"], keep_order=True))]
+        if raw:
+            d.append(edit_distance(ref, page_text(raw[i]["lines"])))
+        details.append({"file": item["file"], "truth": ref, "textsight": page_text(ours[i]["lines"], True),
+                        "tesseract": page_text(raw[i]["lines"]) if raw else None, "errors": d})
+        for c in categories(item):
+            s = sums.setdefault(c, [0, 0] + [0] * len(d))
+            s[0] += len(ref)
+            s[1] += 1
+            for k, v in enumerate(d):
+                s[2 + k] += v
+    return sums
+
+
+def print_table(sums, with_raw):
+    head = "%-18s %5s %7s %10s %12s" % ("category", "pics", "chars", "textsight", "(its order)")
+    print(head + (" %10s" % "tesseract" if with_raw else ""))
+    for c in sorted(sums, key=lambda c: (c != "all", c)):
+        s = sums[c]
+        cells = ["%9.1f%%" % (100.0 * v / max(s[0], 1)) for v in s[2:]]
+        print("%-18s %5d %7d %10s %12s" % (c, s[1], s[0], cells[0], cells[1]) + (" %10s" % cells[2] if with_raw else ""))
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "x86_64", "textsight"))
-    ap.add_argument("--corpus", default=None)
+    ap.add_argument("--corpus", default=os.path.join(ROOT, "build", "bench-ocr", "corpus"))
     ap.add_argument("--count", type=int, default=108)
     ap.add_argument("--only", type=int, default=0, help="use only the first N pictures")
-    ap.add_argument("--every", type=int, default=1, help="use every Nth picture")
-    ap.add_argument("--reuse-raw", action="store_true",
-                    help="take the raw engine's results from the corpus folder when there (faster, but its times "
-                         "then come from another run)")
+    ap.add_argument("--no-screens", action="store_true")
+    ap.add_argument("--no-tesseract", action="store_true")
     ap.add_argument("--details", default=None, help="write each picture's texts to this JSON file")
     args = ap.parse_args()
-    corpus = args.corpus or os.path.join(ROOT, "build", "bench-ocr", "corpus")
-    if not os.path.exists(os.path.join(corpus, "truth.json")):
+    corpus = os.path.abspath(args.corpus)
+    if not os.path.exists(os.path.join(corpus, "screens.json")):
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "ocrcorpus", "make_corpus.py"), corpus,
-                        "--count", str(args.count)], check=True)
+                        "--count", str(args.count), "--screens"], check=True)
     with open(os.path.join(corpus, "truth.json"), encoding="utf-8") as f:
         truth = json.load(f)
     if args.only:
         truth = truth[:args.only]
-    truth = truth[::args.every]
-    paths = [os.path.join(os.path.abspath(corpus), t["file"]) for t in truth]
+    paths = [os.path.join(corpus, t["file"]) for t in truth]
+    with_raw = not args.no_tesseract and shutil.which("tesseract") is not None
 
-    ours = textsight(args.build, paths)
-    raw = raw_results(corpus, paths, args.reuse_raw)
+    ours, memory = ocrbench(args.build, paths)
+    raw = [tesseract(p) for p in paths] if with_raw else None
+    details = []
+    sums = cer_table(truth, ours, raw, details)
 
-    sums, details = {}, []
-    for item, o, (raw_lines, _) in zip(truth, ours, raw):
-        ref = page_text(item["lines"])
-        d_ours, d_raw = edit_distance(ref, page_text(o["lines"])), edit_distance(ref, page_text(raw_lines))
-        details.append({"file": item["file"], "truth": ref, "textsight": page_text(o["lines"]),
-                        "raw": page_text(raw_lines), "errors": [d_ours, d_raw]})
-        for c in categories(item):
-            s = sums.setdefault(c, [0, 0, 0, 0])
-            s[0] += len(ref)
-            s[1] += d_ours
-            s[2] += d_raw
-            s[3] += 1
+    figures = {}
+    screens = []
+    if not args.no_screens:
+        with open(os.path.join(corpus, "screens.json"), encoding="utf-8") as f:
+            screens = json.load(f)
+        for item in screens:
+            path = os.path.join(corpus, item["file"])
+            # Twice in one process: first with the models loading, then warm; then released after 2 s.
+            (first, warm), mem = ocrbench(args.build, [path, path], env={"TEXTSIGHT_IDLE": "2"}, wait=30)
+            key = "1080p" if item["height"] == 1080 else "4K"
+            figures[key + " first s"] = first["ms"] / 1000
+            figures[key + " s"] = warm["ms"] / 1000
+            figures[key + " cpu s"] = warm["cpu"] / 1000
+            figures[key + " peak MB"] = (warm["peak"] - mem["before"]) / 2**20
+            figures[key + " released MB"] = (mem.get("released", 0) - mem["before"]) / 2**20
+            s = cer_table([item], [warm], [tesseract(path)] if with_raw else None, details)
+            for c, v in s.items():
+                sums[c] = v
     if args.details:
         with open(args.details, "w", encoding="utf-8") as f:
             json.dump(details, f, ensure_ascii=False, indent=1)
-    order = ["all", "size 11-13 px", "size 14-16 px"] + sorted(c for c in sums if c.startswith("size ") and
-                                                              "-" not in c)
-    order += sorted(c for c in sums if c not in order)
-    print("%-20s %6s %7s %10s %10s" % ("category", "pics", "chars", "textsight", "raw engine"))
-    failures = []
-    for c in order:
-        chars, d_ours, d_raw, n = sums[c]
-        cer_ours, cer_raw = d_ours / max(chars, 1), d_raw / max(chars, 1)
-        print("%-20s %6d %7d %9.1f%% %9.1f%%" % (c, n, chars, 100 * cer_ours, 100 * cer_raw))
-        if c in ("all", "size 11-13 px") and cer_ours > cer_raw / 2:
-            failures.append("%s: CER not at most half the raw engine's" % c)
-        if c.split(" ")[0] in ("theme", "family", "language", "layout") and cer_ours >= cer_raw and cer_raw > 0:
-            failures.append("%s: CER not below the raw engine's" % c)
-    med_ours = statistics.median(o["ms"] for o in ours if o["ms"] is not None)
-    med_raw = statistics.median(ms for _, ms in raw)
-    print("median time per picture: textsight %.0f ms, raw engine %.0f ms (%.2fx)" %
-          (med_ours, med_raw, med_ours / med_raw))
-    if med_ours > 2 * med_raw:
-        failures.append("median time above twice the raw engine's")
-    print("targets: " + ("all met" if not failures else "MISSED: " + "; ".join(failures)))
+
+    print_table(sums, with_raw)
+    times = [o["ms"] for o in ours[1:] if o["ms"] is not None]
+    figures["first s"] = ours[0]["ms"] / 1000
+    figures["warm median s"] = statistics.median(times) / 1000 if times else 0
+    figures["warm median cpu s"] = statistics.median(o["cpu"] for o in ours[1:]) / 1000 if times else 0
+    figures["corpus peak MB"] = (max(o["peak"] for o in ours) - memory["before"]) / 2**20
+    print()
+    print("first recognition (models loaded): %.2f s" % figures["first s"])
+    print("machine load (1-minute average on %d cores): %.1f" % (os.cpu_count(), os.getloadavg()[0]))
+    print("warm median per picture: %.3f s (CPU %.3f s)" % (figures["warm median s"], figures["warm median cpu s"]) +
+          ("   (tesseract: %.3f s)" % (statistics.median(r["ms"] for r in raw) / 1000) if raw else ""))
+    print("peak working set added over the corpus: %.0f MB" % figures["corpus peak MB"])
+    for key in ("1080p", "4K"):
+        if key + " s" in figures:
+            print("%s screen: %.2f s warm (CPU %.2f s; %.2f s first), peak working set added %.0f MB, "
+                  "%+.0f MB after release" % (key, figures[key + " s"], figures[key + " cpu s"], figures[key + " first s"],
+                                              figures[key + " peak MB"], figures[key + " released MB"]))
+    languages = [sums[c][2] / max(sums[c][0], 1) * 100 for c in sums if c.startswith("language ")]
+    checks = [("CER all", sums["all"][2] / max(sums["all"][0], 1) * 100), ("CER per language", max(languages))]
+    checks += [(k, figures[k]) for k in ("warm median s", "first s")]
+    for key in ("1080p", "4K"):
+        if key + " s" in figures:
+            checks += [(key + " s", figures[key + " s"]), (key + " peak MB", figures[key + " peak MB"]),
+                       ("released MB", abs(figures[key + " released MB"]))]
+    missed = ["%s %.2f > %.2f" % (k, v, TARGETS[k]) for k, v in checks if v > TARGETS[k]]
+    print("targets: " + ("all met" if not missed else "MISSED: " + "; ".join(missed)))
     return 0
 
 

@@ -6,7 +6,10 @@ sans, serif or monospace face, on a light, dark or coloured theme, in English, C
 as a single line or as a dialog with several blocks. truth.json lists every picture's lines with
 their text and box, and the picture's categories.
 
-Usage: make_corpus.py OUTDIR [--count N] [--seed S]
+With --screens it also draws two full screens (1920 x 1080 and 3840 x 2160) densely covered with
+such dialogs and lines, listed in screens.json, for timing and memory at full-screen sizes.
+
+Usage: make_corpus.py OUTDIR [--count N] [--seed S] [--screens]
 """
 import argparse
 import json
@@ -167,6 +170,30 @@ def dialog(rng, face, theme, language):
     return img, lines
 
 
+def screen(rng, width, height):
+    """A desktop covered with dialogs and lines of every kind, row after row."""
+    img = Image.new("RGB", (width, height), (58, 110, 165))
+    lines = []
+    x, y, row_h = 8, 8, 0
+    while True:
+        face = Face(rng.choice(FAMILIES[rng.choice(list(FAMILIES))]), rng.randint(11, 16))
+        theme = rng.choice(THEMES[rng.choice(list(THEMES))])
+        language = rng.choice(["en", "zh", "mixed"])
+        make = dialog if rng.random() < 0.7 else single_line
+        panel, panel_lines = make(rng, face, theme, language)
+        if x + panel.width > width - 8:
+            x, y, row_h = 8, y + row_h + 10, 0
+        if y + panel.height > height - 8:
+            break
+        img.paste(panel, (x, y))
+        for line in panel_lines:
+            l, t, r, b = line["box"]
+            lines.append({"text": line["text"], "box": [l + x, t + y, r + x, b + y]})
+        x += panel.width + 10
+        row_h = max(row_h, panel.height)
+    return img, lines
+
+
 def balanced(rng, values, count):
     out = [values[i % len(values)] for i in range(count)]
     rng.shuffle(out)
@@ -178,6 +205,7 @@ def main():
     ap.add_argument("outdir")
     ap.add_argument("--count", type=int, default=108)
     ap.add_argument("--seed", type=int, default=7)
+    ap.add_argument("--screens", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.outdir, exist_ok=True)
     rng = random.Random(args.seed)
@@ -199,6 +227,16 @@ def main():
                       "lines": lines})
     with open(os.path.join(args.outdir, "truth.json"), "w", encoding="utf-8") as f:
         json.dump(items, f, ensure_ascii=False, indent=1)
+    if args.screens:
+        screens = []
+        for width, height in ((1920, 1080), (3840, 2160)):
+            img, lines = screen(rng, width, height)
+            name = "screen-%d.bmp" % height
+            img.save(os.path.join(args.outdir, name))
+            screens.append({"file": name, "size": 0, "family": "all", "theme": "all", "language": "all",
+                            "layout": "screen", "width": width, "height": height, "lines": lines})
+        with open(os.path.join(args.outdir, "screens.json"), "w", encoding="utf-8") as f:
+            json.dump(screens, f, ensure_ascii=False, indent=1)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-// textsight.dll end to end: a picture drawn with GDI is recognised by the real engine; a missing,
-// failing, babbling or hanging engine gives no blocks, in bounded time, and no files are left.
+// textsight.dll end to end with the real runtime and models: a picture drawn with GDI is read line by
+// line; a missing or wrong runtime library, a missing or damaged model and an unreadable picture give
+// their negative results and no blocks, in bounded time; the models are released after the idle time.
 #include <doctest.h>
 
 #include "textsight.h"
@@ -132,15 +133,83 @@ std::wstring BesideTest(const wchar_t* name) {
     return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
 }
 
-std::wstring FakeEngine(const char* name) {
-    std::string path = std::string(FAKE_ENGINE_DIR) + "/" + name;
-    return std::wstring(path.begin(), path.end());
+
+// A copy of the parts beside the test in a private folder, damaged as `damage` says.
+class PartsFolder {
+  public:
+    PartsFolder(const std::wstring& base, const std::wstring& name) : path_(base + L"\\" + name) {
+        CreateDirectoryW(path_.c_str(), nullptr);
+        for (const wchar_t* part : kParts)
+            CopyFileW(BesideTest(part).c_str(), (path_ + L"\\" + part).c_str(), FALSE);
+    }
+    ~PartsFolder() {
+        for (const std::wstring& file : FilesIn(path_))
+            DeleteFileW((path_ + L"\\" + file).c_str());
+        RemoveDirectoryW(path_.c_str());
+    }
+    const std::wstring& Path() const { return path_; }
+    void Remove(const wchar_t* part) { DeleteFileW((path_ + L"\\" + part).c_str()); }
+    void Replace(const wchar_t* part, const std::wstring& with) {
+        CopyFileW(with.c_str(), (path_ + L"\\" + part).c_str(), FALSE);
+    }
+    // Keeps the first `keep` bytes of the part (0 < keep < 1 of its size), or overwrites its middle.
+    void Damage(const wchar_t* part, double keep, bool scramble) {
+        std::wstring file = path_ + L"\\" + part;
+        HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        REQUIRE(h != INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        GetFileSizeEx(h, &size);
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(size.QuadPart * keep);
+        SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+        if (scramble) {
+            std::vector<char> noise(4096);
+            for (size_t i = 0; i < noise.size(); ++i)
+                noise[i] = static_cast<char>(i * 131 + 7);
+            DWORD written = 0;
+            WriteFile(h, noise.data(), static_cast<DWORD>(noise.size()), &written, nullptr);
+            SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_BEGIN);
+            WriteFile(h, noise.data(), 64, &written, nullptr);
+        } else {
+            SetEndOfFile(h);
+        }
+        CloseHandle(h);
+    }
+
+    static constexpr const wchar_t* kParts[] = {L"onnxruntime.dll", L"ch_PP-OCRv4_det_infer.onnx",
+                                                 L"ch_PP-OCRv4_rec_infer.onnx", L"ppocr_keys_v1.txt"};
+
+  private:
+    std::wstring path_;
+};
+
+bool RuntimeLoadedFrom(const std::wstring& folder) {
+    return GetModuleHandleW((folder + L"\\onnxruntime.dll").c_str()) != nullptr;
+}
+
+// One recognition on a thread of its own.
+struct Job {
+    std::wstring path;
+    int result = 0;
+    std::string text;
+};
+
+DWORD WINAPI RunJob(void* p) {
+    Job& job = *static_cast<Job*>(p);
+    std::vector<tagScShape> blocks;
+    job.result = Recognise(job.path, blocks);
+    job.text = blocks.empty() ? "" : blocks[0].text;
+    return 0;
+}
+
+std::wstring TestFolder() {
+    std::wstring self = BesideTest(L"");
+    return self.substr(0, self.size() - 1);
 }
 
 } // namespace
 
 TEST_CASE("a picture with known text comes back line by line, in reading order, in the ANSI code page") {
-    ScopedVariable engine(L"TEXTSIGHT_ENGINE", L"");
     PrivateTempFolder temp;
     std::wstring picture = temp.Path() + L"\\known.bmp";
     REQUIRE(WriteTextPicture(picture, 300, 86,
@@ -148,7 +217,7 @@ TEST_CASE("a picture with known text comes back line by line, in reading order, 
                               {L"Tahoma", L"Save changes before closing"},
                               {L"\x5FAE\x8F6F\x96C5\x9ED1", L"\x6253\x5F00\x6587\x4EF6"}}));
     std::vector<tagScShape> blocks;
-    Recognise(picture, blocks);
+    CHECK(Recognise(picture, blocks) == 3);
     REQUIRE(blocks.size() == 3);
     CHECK(std::string(blocks[0].text) == "Open the settings file");
     CHECK(std::string(blocks[1].text) == "Save changes before closing");
@@ -167,71 +236,101 @@ TEST_CASE("a picture with known text comes back line by line, in reading order, 
     CHECK(FilesIn(temp.Path()) == std::vector<std::wstring>{L"known.bmp"});
 }
 
-TEST_CASE("a missing, failing, babbling or hanging engine gives no blocks and leaves no files") {
-    struct {
-        const char* name;
-        std::wstring engine;
-        int expected;
-    } cases[] = {
-        {"engine pointing nowhere", L"C:\\nowhere\\tesseract.exe", PubData::kTextsightNoEngine},
-        {"engine exits with an error", FakeEngine("fail.sh"), PubData::kTextsightEngineFailed},
-        {"engine prints garbage", FakeEngine("garbage.sh"), 0},
-        {"engine hangs past the time limit", FakeEngine("hang.sh"), PubData::kTextsightEngineFailed},
-    };
-    for (auto& c : cases) {
-        CAPTURE(c.name);
-        ScopedVariable engine(L"TEXTSIGHT_ENGINE", c.engine);
-        ScopedVariable timeout(L"TEXTSIGHT_TIMEOUT", L"2");
-        PrivateTempFolder temp;
-        std::wstring picture = temp.Path() + L"\\shot.bmp";
-        REQUIRE(WriteTextPicture(picture, 120, 40, {{L"Tahoma", L"Hello"}}));
-        std::vector<tagScShape> blocks;
-        ULONGLONG start = GetTickCount64();
-        CHECK(Recognise(picture, blocks) == c.expected);
-        // The limit is 2 s; the shell gets a few more to report the end of the engine.
-        CHECK(GetTickCount64() - start < 12000);
-        CHECK(blocks.empty());
-        CHECK(FilesIn(temp.Path()) == std::vector<std::wstring>{L"shot.bmp"});
-    }
-}
-
-TEST_CASE("a Windows engine is waited for, read, and ended at the time limit") {
-    struct {
-        const wchar_t* mode;
-        int expected;
-        size_t blocks;
-    } cases[] = {{L"tsv", 1, 1},
-                 {L"fail", PubData::kTextsightEngineFailed, 0},
-                 {L"hang", PubData::kTextsightEngineFailed, 0}};
-    for (auto& c : cases) {
-        CAPTURE(std::string(c.mode, c.mode + wcslen(c.mode)));
-        ScopedVariable engine(L"TEXTSIGHT_ENGINE", BesideTest(L"textsight_fake_engine.exe"));
-        ScopedVariable mode(L"FAKE_ENGINE_MODE", c.mode);
-        ScopedVariable timeout(L"TEXTSIGHT_TIMEOUT", L"2");
-        PrivateTempFolder temp;
-        std::wstring picture = temp.Path() + L"\\shot.bmp";
-        REQUIRE(WriteTextPicture(picture, 120, 40, {{L"Tahoma", L"Hello"}}));
-        std::vector<tagScShape> blocks;
-        ULONGLONG start = GetTickCount64();
-        CHECK(Recognise(picture, blocks) == c.expected);
-        CHECK(GetTickCount64() - start < 12000);
-        REQUIRE(blocks.size() == c.blocks);
-        if (c.blocks) CHECK(std::string(blocks[0].text) == "Hello");
-        CHECK(FilesIn(temp.Path()) == std::vector<std::wstring>{L"shot.bmp"});
-    }
-}
-
-TEST_CASE("a missing or unreadable picture gives no blocks") {
+TEST_CASE("a missing or wrong runtime, a missing or damaged model and an unreadable picture give no blocks") {
     PrivateTempFolder temp;
+    std::wstring picture = temp.Path() + L"\\shot.bmp";
+    REQUIRE(WriteTextPicture(picture, 120, 40, {{L"Tahoma", L"Hello"}}));
     std::wstring notBmp = temp.Path() + L"\\not.bmp";
     HANDLE f = CreateFileW(notBmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(f, "PNG?", 4, &written, nullptr);
     CloseHandle(f);
-    for (const std::wstring& path : {temp.Path() + L"\\missing.bmp", notBmp}) {
+
+    enum Damage { kNone, kRemove, kReplace, kTruncate, kScramble };
+    struct {
+        const char* name;
+        Damage damage;
+        const wchar_t* part;
+        const wchar_t* replacement;
+        bool readablePicture;
+        int expected;
+    } cases[] = {
+        {"all parts in place", kNone, nullptr, nullptr, true, 1},
+        {"no runtime library", kRemove, L"onnxruntime.dll", nullptr, true, PubData::kTextsightNoEngine},
+        {"a library without OrtGetApiBase", kReplace, L"onnxruntime.dll", L"textsight_no_api.dll", true,
+         PubData::kTextsightNoEngine},
+        {"an older runtime without the API version", kReplace, L"onnxruntime.dll", L"textsight_old_api.dll", true,
+         PubData::kTextsightNoEngine},
+        {"no detector model", kRemove, L"ch_PP-OCRv4_det_infer.onnx", nullptr, true, PubData::kTextsightNoEngine},
+        {"no recogniser model", kRemove, L"ch_PP-OCRv4_rec_infer.onnx", nullptr, true, PubData::kTextsightNoEngine},
+        {"a truncated detector model", kTruncate, L"ch_PP-OCRv4_det_infer.onnx", nullptr, true,
+         PubData::kTextsightNoEngine},
+        {"a truncated recogniser model", kTruncate, L"ch_PP-OCRv4_rec_infer.onnx", nullptr, true,
+         PubData::kTextsightNoEngine},
+        {"a corrupt recogniser model", kScramble, L"ch_PP-OCRv4_rec_infer.onnx", nullptr, true,
+         PubData::kTextsightNoEngine},
+        {"no key list", kRemove, L"ppocr_keys_v1.txt", nullptr, true, PubData::kTextsightNoEngine},
+        {"a picture that is not a BMP", kNone, nullptr, nullptr, false, PubData::kTextsightNoPicture},
+        {"a missing picture", kNone, nullptr, L"", false, PubData::kTextsightNoPicture},
+    };
+    int number = 0;
+    for (auto& c : cases) {
+        CAPTURE(c.name);
+        PartsFolder parts(temp.Path(), L"parts" + std::to_wstring(++number));
+        if (c.damage == kRemove) parts.Remove(c.part);
+        if (c.damage == kReplace) parts.Replace(c.part, BesideTest(c.replacement));
+        if (c.damage == kTruncate) parts.Damage(c.part, 0.5, false);
+        if (c.damage == kScramble) parts.Damage(c.part, 0.5, true);
+        ScopedVariable folder(L"TEXTSIGHT_PARTS", parts.Path());
+        std::wstring path = c.readablePicture ? picture : c.replacement ? temp.Path() + L"\\missing.bmp" : notBmp;
         std::vector<tagScShape> blocks;
-        CHECK(Recognise(path, blocks) == PubData::kTextsightNoPicture);
-        CHECK(blocks.empty());
+        ULONGLONG start = GetTickCount64();
+        CHECK(Recognise(path, blocks) == c.expected);
+        CHECK(GetTickCount64() - start < 30000);
+        CHECK(blocks.size() == static_cast<size_t>(std::max(c.expected, 0)));
+        if (c.expected == 1) CHECK(std::string(blocks[0].text) == "Hello");
+        // A failed load keeps nothing: the next job's parts are tried afresh.
+        if (c.expected < 0) CHECK_FALSE(RuntimeLoadedFrom(parts.Path()));
+    }
+}
+
+TEST_CASE("the models stay loaded between jobs and are released after the idle time") {
+    ScopedVariable idle(L"TEXTSIGHT_IDLE", L"2");
+    PrivateTempFolder temp;
+    std::wstring picture = temp.Path() + L"\\shot.bmp";
+    REQUIRE(WriteTextPicture(picture, 120, 40, {{L"Tahoma", L"Hello"}}));
+    for (int job = 0; job < 2; ++job) {
+        std::vector<tagScShape> blocks;
+        CHECK(Recognise(picture, blocks) == 1);
+        CHECK(RuntimeLoadedFrom(TestFolder()));
+    }
+    ULONGLONG start = GetTickCount64();
+    while (RuntimeLoadedFrom(TestFolder()) && GetTickCount64() - start < 20000)
+        Sleep(100);
+    CHECK_FALSE(RuntimeLoadedFrom(TestFolder()));
+    CHECK(GetTickCount64() - start >= 1000);
+    std::vector<tagScShape> blocks;
+    CHECK(Recognise(picture, blocks) == 1);
+    CHECK(RuntimeLoadedFrom(TestFolder()));
+}
+
+TEST_CASE("jobs on several threads at once share the engine and read the same text") {
+    PrivateTempFolder temp;
+    std::wstring picture = temp.Path() + L"\\shot.bmp";
+    REQUIRE(WriteTextPicture(picture, 200, 40, {{L"Tahoma", L"Copy to clipboard"}}));
+    Job jobs[3];
+    HANDLE threads[3];
+    for (int i = 0; i < 3; ++i) {
+        jobs[i].path = picture;
+        threads[i] = CreateThread(nullptr, 0, RunJob, &jobs[i], 0, nullptr);
+        REQUIRE(threads[i]);
+    }
+    CHECK(WaitForMultipleObjects(3, threads, TRUE, 120000) == WAIT_OBJECT_0);
+    for (HANDLE t : threads)
+        CloseHandle(t);
+    for (const Job& job : jobs) {
+        CHECK(job.result == 1);
+        CHECK(job.text == "Copy to clipboard");
     }
 }
 

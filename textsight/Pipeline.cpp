@@ -1,0 +1,251 @@
+// The recognition road through both models, with the pure steps of Detect, Text and Order between.
+#include "Pipeline.h"
+
+#include "Ansi.h"
+#include "Order.h"
+#include "Settings.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace textsight {
+namespace {
+
+const wchar_t kRuntimeFile[] = L"onnxruntime.dll";
+const wchar_t kDetectorFile[] = L"ch_PP-OCRv4_det_infer.onnx";
+const wchar_t kRecogniserFile[] = L"ch_PP-OCRv4_rec_infer.onnx";
+const wchar_t kKeysFile[] = L"ppocr_keys_v1.txt";
+
+constexpr int kRecogniserHeight = 48;
+constexpr int kMaxRecogniserWidth = 8192;
+const Normalisation kDetectorNormalisation = {{0.485f, 0.456f, 0.406f}, {0.229f, 0.224f, 0.225f}};
+const Normalisation kRecogniserNormalisation = {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+
+int RoundUp32(int v) {
+    return (v + 31) / 32 * 32;
+}
+
+bool ReadKeys(const std::wstring& path, std::vector<std::string>& keys) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    keys.clear();
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string key = bytes.substr(start, end - start);
+        if (!key.empty() && key.back() == '\r') key.pop_back();
+        keys.push_back(key);
+        start = end + 1;
+    }
+    return !keys.empty();
+}
+
+// Runs the detector on the picture (enlarged when small, in tiles when big) and returns the
+// probability map at detection scale.
+bool DetectionMap(CModel& detector, const Picture& picture, double scale, const PipelineSettings& settings,
+                  ProbabilityMap& whole, std::string& error) {
+    Picture enlarged;
+    int width = picture.width, height = picture.height;
+    if (scale != 1.0) {
+        width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
+        height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
+        enlarged = Resample(picture, {0, 0, picture.width, picture.height}, width, height);
+    }
+    const Picture& source = scale != 1.0 ? enlarged : picture;
+    uint8_t background[3];
+    EdgeColour(source, {0, 0, source.width, source.height}, background);
+    whole = ProbabilityMap(width, height);
+    std::vector<float> input;
+    Tensor output;
+    for (const Tile& tile : PlanTiles(width, height, settings.tileSize, settings.tileOverlap)) {
+        int w = tile.area.Width(), h = tile.area.Height();
+        int tw = RoundUp32(w), th = RoundUp32(h);
+        Picture content = Resample(source, tile.area, w, h);
+        input.assign(size_t(3) * tw * th, 0.f);
+        ToTensor(content, tw, th, background, kDetectorNormalisation, input.data());
+        if (!detector.Run(input, {1, 3, th, tw}, output, error)) return false;
+        if (output.shape.size() != 4 || output.shape[2] != th || output.shape[3] != tw) {
+            error = "the detector returned a map of another size";
+            return false;
+        }
+        ProbabilityMap tileMap(w, h);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&output.values[size_t(y) * tw], w, &tileMap.p[size_t(y) * w]);
+        PasteTile(whole, tileMap, tile);
+    }
+    return true;
+}
+
+// Line boxes in picture pixels.
+std::vector<Box> ToPicture(const std::vector<Box>& boxes, double scale, int width, int height) {
+    std::vector<Box> out;
+    for (const Box& b : boxes) {
+        Box p = Clamped({static_cast<int>(std::floor(b.left / scale)), static_cast<int>(std::floor(b.top / scale)),
+                         static_cast<int>(std::ceil(b.right / scale)), static_cast<int>(std::ceil(b.bottom / scale))},
+                        width, height);
+        if (!p.Empty()) out.push_back(p);
+    }
+    return out;
+}
+
+// Reads one line box; false only when the model run fails. An unreadable line leaves `line` empty.
+bool ReadLine(Models& models, const Picture& picture, const Box& box, const PipelineSettings& settings,
+              TextLine& line, std::string& error) {
+    line = {};
+    if (box.Width() < 4 || box.Height() < 4) return true;
+    int width = static_cast<int>(std::lround(box.Width() * double(kRecogniserHeight) / box.Height()));
+    width = std::clamp(width, 16, kMaxRecogniserWidth);
+    Picture crop = Resample(picture, box, width, kRecogniserHeight);
+    std::vector<float> input(size_t(3) * width * kRecogniserHeight);
+    uint8_t none[3] = {0, 0, 0};
+    ToTensor(crop, width, kRecogniserHeight, none, kRecogniserNormalisation, input.data());
+    Tensor output;
+    if (!models.recogniser->Run(input, {1, 3, kRecogniserHeight, width}, output, error)) return false;
+    if (output.shape.size() != 3 || output.shape[2] != static_cast<int64_t>(models.keys.size()) + 2) {
+        error = "the recogniser's classes do not match the key list";
+        return false;
+    }
+    int steps = static_cast<int>(output.shape[1]);
+    if (steps <= 0) return true;
+    std::vector<CtcGlyph> glyphs = DecodeCtc(output.values.data(), steps, static_cast<int>(output.shape[2]));
+    std::vector<Character> characters = CharactersOf(glyphs, models.keys, double(box.Width()) / steps, 0);
+    Box inkBox;
+    InkProfile ink = InkOf(picture, box, inkBox);
+    DropStrays(characters, ink, settings.text);
+    RestoreSpaces(characters, ink, settings.text);
+    float confidence = MeanConfidence(characters);
+    std::string text = JoinCharacters(characters);
+    if (text.empty() || confidence < settings.minConfidence) return true;
+    line.box = {inkBox.left, inkBox.top, inkBox.right, inkBox.bottom};
+    line.confidence = std::clamp(static_cast<int>(std::lround(confidence * 100)), 0, 100);
+    line.text = text;
+    return true;
+}
+
+// Opens one model; run on a thread of its own so that both models load at once.
+struct OpenJob {
+    CRuntime* runtime = nullptr;
+    std::wstring path;
+    SessionSettings settings;
+    std::unique_ptr<CModel> model;
+    std::string error;
+};
+
+DWORD WINAPI OpenModelProc(void* parameter) {
+    OpenJob& job = *static_cast<OpenJob*>(parameter);
+    try {
+        job.model = job.runtime->OpenModel(job.path, job.settings, job.error);
+    } catch (const std::bad_alloc&) {
+        job.error = "out of memory";
+    }
+    return 0;
+}
+
+} // namespace
+
+bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Models& models, std::string& error) {
+    models.Clear();
+    models.runtime = CRuntime::Load(JoinPath(folder, kRuntimeFile), error);
+    if (!models.runtime) return false;
+    OpenJob recogniser{models.runtime.get(), JoinPath(folder, kRecogniserFile), settings, nullptr, {}};
+    HANDLE thread = CreateThread(nullptr, 0, OpenModelProc, &recogniser, 0, nullptr);
+    if (!thread) OpenModelProc(&recogniser);
+    try {
+        models.detector = models.runtime->OpenModel(JoinPath(folder, kDetectorFile), settings, error);
+    } catch (const std::bad_alloc&) {
+        // The other thread still uses `recogniser`: wait for it before leaving.
+        error = "out of memory";
+    }
+    if (thread) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    models.recogniser = std::move(recogniser.model);
+    if (!models.recogniser && error.empty()) error = recogniser.error;
+    if (models.detector && models.recogniser && !ReadKeys(JoinPath(folder, kKeysFile), models.keys))
+        error = "cannot read the key list";
+    if (!models.detector || !models.recogniser || models.keys.empty()) {
+        models.Clear();
+        return false;
+    }
+    return true;
+}
+
+double DetectionScale(int width, int height, int shortSide) {
+    int shortest = std::min(width, height);
+    if (shortest <= 0 || shortest >= shortSide) return 1.0;
+    return std::min(4.0, double(shortSide) / shortest);
+}
+
+InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox) {
+    uint8_t background[3];
+    EdgeColour(picture, box, background);
+    auto difference = [&](int x, int y) {
+        const uint8_t* p = picture.At(x, y);
+        return std::max({std::abs(p[0] - background[0]), std::abs(p[1] - background[1]), std::abs(p[2] - background[2])});
+    };
+    int strongest = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            strongest = std::max(strongest, difference(x, y));
+    // Anti-aliased edges count as ink, so gaps are measured between the glyphs' visible bounds.
+    int threshold = std::max(32, strongest * 35 / 100);
+    // Rows inked across most of the box are rules (a frame drawn over the text, an underline of a
+    // table), not text: they would close every gap between words.
+    std::vector<uint8_t> rule(box.Height(), 0);
+    for (int y = box.top; y < box.bottom; ++y) {
+        int inked = 0;
+        for (int x = box.left; x < box.right; ++x)
+            inked += difference(x, y) >= threshold;
+        rule[y - box.top] = inked * 10 > box.Width() * 6;
+    }
+    InkProfile ink;
+    ink.columns.assign(box.Width(), 0);
+    int top = box.bottom, bottom = box.top, left = box.right, right = box.left;
+    for (int y = box.top; y < box.bottom; ++y) {
+        if (rule[y - box.top]) continue;
+        for (int x = box.left; x < box.right; ++x)
+            if (difference(x, y) >= threshold) {
+                ink.columns[x - box.left] = 1;
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                left = std::min(left, x), right = std::max(right, x + 1);
+            }
+    }
+    ink.inkHeight = std::max(0, bottom - top);
+    inkBox = right > left ? Box{left, top, right, bottom} : box;
+    return ink;
+}
+
+bool RecognisePicture(Models& models, const Picture& picture, const PipelineSettings& settings,
+                      std::vector<TextLine>& lines, std::string& error) {
+    lines.clear();
+    double scale = DetectionScale(picture.width, picture.height, settings.detectShortSide);
+    ProbabilityMap map;
+    if (!DetectionMap(*models.detector, picture, scale, settings, map, error)) return false;
+    std::vector<Box> boxes = ToPicture(TextBoxes(map, settings.detect), scale, picture.width, picture.height);
+    map = ProbabilityMap();
+    std::vector<TextLine> read;
+    for (const Box& box : boxes) {
+        TextLine line;
+        if (!ReadLine(models, picture, box, settings, line, error)) return false;
+        if (!line.text.empty()) read.push_back(line);
+    }
+    std::vector<Box> readBoxes;
+    for (const TextLine& line : read)
+        readBoxes.push_back(line.box);
+    for (int i : ReadingOrder(readBoxes))
+        lines.push_back(read[i]);
+    return true;
+}
+
+} // namespace textsight

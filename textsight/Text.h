@@ -1,0 +1,73 @@
+// From the recogniser's scores to a line's text: greedy CTC decoding, the characters' places,
+// icons and bullets read as stray characters, and the spaces the model drops between Chinese and
+// Latin words. Pure functions over plain records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace textsight {
+
+// A run of time steps that decoded to one class (class 0, the blank, never appears).
+struct CtcGlyph {
+    int cls = 0;
+    float confidence = 0; // the highest score of the run
+    int firstStep = 0, lastStep = 0;
+};
+
+// `scores` holds `steps` rows of `classes` values; repeats of a class merge unless a blank separates them.
+std::vector<CtcGlyph> DecodeCtc(const float* scores, int steps, int classes);
+
+// One character of a line: UTF-8 text, its confidence and the column of its centre.
+struct Character {
+    std::string text;
+    float confidence = 0;
+    int centre = 0;
+};
+
+// `keys` are the class names in order from class 1; the class after the last key is a space.
+// `stepWidth` is the width of one time step in the columns the centres are measured in.
+std::vector<Character> CharactersOf(const std::vector<CtcGlyph>& glyphs, const std::vector<std::string>& keys,
+                                    double stepWidth, int origin);
+
+// The ink of a line: per column whether any pixel differs from the background, and the height of
+// the rows that hold ink (the size of the text).
+struct InkProfile {
+    std::vector<uint8_t> columns;
+    int inkHeight = 0;
+};
+
+// Columns between the centres of two characters in which no ink was found, at most.
+int WidestGap(const InkProfile& ink, int fromColumn, int toColumn);
+
+struct TextSettings {
+    float spaceGap = 0.25f;    // a gap of this much of the ink height between Chinese and Latin is a space
+    float latinSpaceGap = 0.3f;   // between a Latin letter and a digit, when also...
+    float latinSpaceRatio = 2.5f; // ...this many times the line's median gap between Latin characters
+    float falseSpaceGap = 0.2f;  // a space the model read between Latin letters closer than this is none
+    float strayGap = 0.3f;     // an icon-like character this far from the text is not part of it
+    float iconDigitGap = 0.6f; // a leading "0" this far from the text, read with low confidence, is an icon
+};
+
+// Drops icon and bullet characters at the ends of a line that stand apart from its text, and
+// lines made of them only.
+void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings);
+
+// Inserts a space between a Chinese and a Latin character where the picture has a gap, and between
+// a Latin letter and a digit where it has a gap much wider than the line's usual one between letters;
+// drops a space the model read between Latin characters that the picture shows close together.
+void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings);
+
+// The line's text: characters joined, runs of spaces made one, no space at either end.
+std::string JoinCharacters(const std::vector<Character>& line);
+
+// The mean confidence of the characters that are not spaces, 0 for none.
+float MeanConfidence(const std::vector<Character>& line);
+
+// Code points: CJK ideographs, and Latin letters or digits.
+bool IsIdeograph(char32_t c);
+bool IsLatinWordCharacter(char32_t c);
+char32_t FirstCodePoint(const std::string& utf8);
+
+} // namespace textsight
