@@ -245,7 +245,7 @@ def dark_pixels(image):
 
 
 def test_an_unavailable_engine_is_named_where_the_rows_would_be(session, text_desktop):
-    cap = Capture(session, text_desktop, {"TEXTSIGHT_ENGINE": "C:\\nowhere\\tesseract.exe"})
+    cap = Capture(session, text_desktop, {"TEXTSIGHT_PARTS": "C:\\nowhere"})
     cap.fix_text_window()
     cap.click_datatext()
     res = ResultWindow(session, wait_job_done(cap))

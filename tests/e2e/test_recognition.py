@@ -3,13 +3,12 @@ clicked; the loading window plays its animation over the dimmed desktop while th
 capture window is hidden afterwards, a click during the job starts nothing, a missing engine still
 lets the job end, and a resident instance runs job after job.
 
-The engine is the host's tesseract behind a small shell script that notes each run in a log and
-waits a moment first, so that the job's middle can be watched. Every job ends in the result window.
+textsight notes each job in a trace file and waits a moment first (TEXTSIGHT_TRACE, TEXTSIGHT_DELAY),
+so that the job's middle can be watched. Every job ends in the result window.
 """
 import glob
 import os
 import re
-import stat
 
 import pytest
 
@@ -61,13 +60,10 @@ def text_desktop(session):
 
 @pytest.fixture
 def engine(session, tmp_path):
-    """A stand-in engine: logs each run, waits `delay` seconds, then runs the host's tesseract."""
+    """The engine notes each job in a log and waits `delay` seconds before it."""
     def make(delay=2.0):
         log = tmp_path / "engine-runs.log"
-        script = tmp_path / "slow-engine.sh"
-        script.write_text(f"#!/bin/sh\necho run >> '{log}'\nsleep {delay}\nexec /usr/bin/tesseract \"$@\"\n")
-        script.chmod(script.stat().st_mode | stat.S_IXUSR)
-        return {"TEXTSIGHT_ENGINE": str(script)}, log
+        return {"TEXTSIGHT_TRACE": str(log), "TEXTSIGHT_DELAY": str(int(delay * 1000))}, log
     return make
 
 
@@ -221,7 +217,7 @@ def assert_result_window_placed(shown):
 
 
 def test_without_an_engine_the_job_still_ends(session, text_desktop):
-    cap = Capture(session, text_desktop, {"TEXTSIGHT_ENGINE": "C:\\nowhere\\tesseract.exe"})
+    cap = Capture(session, text_desktop, {"TEXTSIGHT_PARTS": "C:\\nowhere"})
     cap.fix_text_window()
     cap.click_datatext()
     shown = wait_job_done(cap)
