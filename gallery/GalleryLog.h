@@ -6,7 +6,7 @@
 #include <string>
 
 class CGalleryLog {
-public:
+  public:
     explicit CGalleryLog(const std::wstring& path);
     ~CGalleryLog();
     CGalleryLog(const CGalleryLog&) = delete;
@@ -15,7 +15,7 @@ public:
     void Write(const std::wstring& line);
     const std::wstring& Last() const { return last_; }
 
-private:
+  private:
     FILE* file_ = nullptr;
     std::wstring last_;
 };

@@ -5,19 +5,23 @@ namespace {
 
 // The controls whose positions a dump reports (the tests compare them with the layout).
 const wchar_t* const kReportedControls[] = {
-    L"titlebar", L"lbl_title", L"lbl_events", L"closebtn", L"col_left", L"btn_state", L"opt_a", L"opt_b",
-    L"opt_c", L"chk_one", L"prg_value", L"btn_progress", L"gif_anim", L"btn_modal", L"edt_line", L"col_mid",
-    L"tab_0", L"tab_1", L"tab_2", L"tabs", L"img_nine_hole", L"img_nine", L"img_photo", L"img_mask",
-    L"clr_alpha", L"re_text", L"cmb_pick", L"lst_rows", L"col_right", L"statusbar"};
+    L"titlebar",  L"lbl_title", L"lbl_events",    L"closebtn", L"col_left",  L"btn_state",
+    L"opt_a",     L"opt_b",     L"opt_c",         L"chk_one",  L"prg_value", L"btn_progress",
+    L"gif_anim",  L"btn_modal", L"edt_line",      L"col_mid",  L"tab_0",     L"tab_1",
+    L"tab_2",     L"tabs",      L"img_nine_hole", L"img_nine", L"img_photo", L"img_mask",
+    L"clr_alpha", L"re_text",   L"cmb_pick",      L"lst_rows", L"col_right", L"statusbar"};
 
 const int kListRows = 40;
 
-std::wstring Num(long long v) { return std::to_wstring(v); }
+std::wstring Num(long long v) {
+    return std::to_wstring(v);
+}
 
 // Line breaks written as \r and \n, so that a text stays on its log line.
 std::wstring OneLine(const std::wstring& text) {
     std::wstring out;
-    for (wchar_t c : text) out += c == L'\r' ? L"\\r" : c == L'\n' ? L"\\n" : std::wstring(1, c);
+    for (wchar_t c : text)
+        out += c == L'\r' ? L"\\r" : c == L'\n' ? L"\\n" : std::wstring(1, c);
     return out;
 }
 
@@ -30,13 +34,15 @@ template <class T> T* Find(CPaintManagerUI& pm, const wchar_t* name, const wchar
     return c ? static_cast<T*>(c->GetInterface(iface)) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // ---- dialog -------------------------------------------------------------------------------------
 
 void CGalleryDialog::OnClick(TNotifyUI& msg) {
-    if (msg.pSender->GetName() == L"btn_ok") Close(IDOK);
-    else if (msg.pSender->GetName() == L"btn_cancel") Close(IDCANCEL);
+    if (msg.pSender->GetName() == L"btn_ok")
+        Close(IDOK);
+    else if (msg.pSender->GetName() == L"btn_cancel")
+        Close(IDCANCEL);
 }
 
 // ---- main window --------------------------------------------------------------------------------
@@ -44,7 +50,8 @@ void CGalleryDialog::OnClick(TNotifyUI& msg) {
 void CGalleryWnd::InitWindow() {
     FillListRows();
     // A rich edit reports changes only when asked to.
-    if (auto* edit = Find<CRichEditUI>(m_pm, L"re_text", L"RichEdit")) edit->SetEventMask(edit->GetEventMask() | ENM_CHANGE);
+    if (auto* edit = Find<CRichEditUI>(m_pm, L"re_text", L"RichEdit"))
+        edit->SetEventMask(edit->GetEventMask() | ENM_CHANGE);
     initialised_ = true;
     Report(L"ready");
 }
@@ -59,7 +66,8 @@ void CGalleryWnd::FillListRows() {
         if (!row) return;
         row->SetBkColor(i % 2 ? 0xFFE8E8FF : 0xFFFFFFFF);
         if (auto* container = static_cast<CContainerUI*>(row->GetInterface(L"Container"))) {
-            if (CControlUI* text = container->FindSubControl(L"row_text")) text->SetText((L"第 " + Num(i + 1) + L" 行").c_str());
+            if (CControlUI* text = container->FindSubControl(L"row_text"))
+                text->SetText((L"第 " + Num(i + 1) + L" 行").c_str());
         }
         list->Add(row);
     }
@@ -71,7 +79,8 @@ void CGalleryWnd::Report(const std::wstring& line) {
 }
 
 std::wstring CGalleryWnd::Describe(TNotifyUI& msg) {
-    std::wstring line = L"notify " + std::wstring(msg.sType.GetData()) + L" " + msg.pSender->GetName().GetData();
+    std::wstring line =
+        L"notify " + std::wstring(msg.sType.GetData()) + L" " + msg.pSender->GetName().GetData();
     if (msg.sType == L"selectchanged") {
         if (auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface(L"Option")))
             line += option->IsSelected() ? L" 1" : L" 0";
@@ -89,7 +98,8 @@ void CGalleryWnd::Notify(TNotifyUI& msg) {
     Report(Describe(msg));
     const CDuiString name = msg.pSender->GetName();
     if (msg.sType == L"selectchanged" && name.Left(4) == L"tab_") {
-        if (auto* tabs = Find<CTabLayoutUI>(m_pm, L"tabs", L"TabLayout")) tabs->SelectItem(_wtoi(name.Mid(4)));
+        if (auto* tabs = Find<CTabLayoutUI>(m_pm, L"tabs", L"TabLayout"))
+            tabs->SelectItem(_wtoi(name.Mid(4)));
     } else if (msg.sType == L"textchanged" && name == L"re_text") {
         auto* edit = static_cast<CRichEditUI*>(msg.pSender->GetInterface(L"RichEdit"));
         if (CControlUI* lines = m_pm.FindControl(L"lbl_lines"); lines && edit)
@@ -127,19 +137,25 @@ void CGalleryWnd::RunModal() {
 void CGalleryWnd::DumpState() {
     for (const wchar_t* name : kReportedControls) {
         CControlUI* c = m_pm.FindControl(name);
-        if (c) log_.Write(L"pos " + std::wstring(name) + L" " + RectText(c->GetPos()) + (c->IsVisible() ? L" 1" : L" 0"));
+        if (c)
+            log_.Write(L"pos " + std::wstring(name) + L" " + RectText(c->GetPos()) +
+                       (c->IsVisible() ? L" 1" : L" 0"));
     }
-    if (auto* progress = Find<CProgressUI>(m_pm, L"prg_value", L"Progress")) log_.Write(L"progress " + Num(progress->GetValue()));
-    if (auto* tabs = Find<CTabLayoutUI>(m_pm, L"tabs", L"TabLayout")) log_.Write(L"tab " + Num(tabs->GetCurSel()));
+    if (auto* progress = Find<CProgressUI>(m_pm, L"prg_value", L"Progress"))
+        log_.Write(L"progress " + Num(progress->GetValue()));
+    if (auto* tabs = Find<CTabLayoutUI>(m_pm, L"tabs", L"TabLayout"))
+        log_.Write(L"tab " + Num(tabs->GetCurSel()));
     if (auto* list = Find<CContainerUI>(m_pm, L"lst_rows", L"Container")) {
         SIZE pos = list->GetScrollPos(), range = list->GetScrollRange();
         log_.Write(L"scroll " + Num(pos.cy) + L" " + Num(range.cy) + L" rows " + Num(list->GetCount()));
     }
     if (auto* edit = Find<CRichEditUI>(m_pm, L"re_text", L"RichEdit"))
-        log_.Write(L"richedit lines=" + Num(edit->GetLineCount()) + L" text=" + OneLine(edit->GetText().GetData()));
+        log_.Write(L"richedit lines=" + Num(edit->GetLineCount()) + L" text=" +
+                   OneLine(edit->GetText().GetData()));
     if (auto* gif = Find<CGifAnimUI>(m_pm, L"gif_anim", L"GifAnim"))
         log_.Write(L"gif frames=" + Num(gif->GetFrameCount()) + L" current=" + Num(gif->GetCurrentFrame()));
-    if (CControlUI* combo = m_pm.FindControl(L"cmb_pick")) log_.Write(L"combo " + std::wstring(combo->GetText().GetData()));
+    if (CControlUI* combo = m_pm.FindControl(L"cmb_pick"))
+        log_.Write(L"combo " + std::wstring(combo->GetText().GetData()));
     log_.Write(L"dump end");
 }
 

@@ -20,10 +20,10 @@ constexpr UINT WM_GALLERY_DUMP = WM_APP + 1;
 // A heap window that deletes itself in its final message once it was built. A failed Create
 // also ends in a final message but still uses the object afterwards, so then the creator deletes it.
 class CGalleryDialog : public WindowImplBase {
-public:
+  public:
     explicit CGalleryDialog(const tagGallerySkin& skin) : skin_(skin) {}
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"GalleryDialog"; }
     CDuiString GetSkinFile() override { return L"dialog.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return skin_.type; }
@@ -34,17 +34,17 @@ protected:
         if (initialised_) delete this;
     }
 
-private:
+  private:
     tagGallerySkin skin_;
     bool initialised_ = false;
 };
 
 // The main window; the same lifetime rule as the dialog.
 class CGalleryWnd : public WindowImplBase {
-public:
+  public:
     CGalleryWnd(const tagGallerySkin& skin, CGalleryLog& log) : skin_(skin), log_(log) {}
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"GalleryWnd"; }
     CDuiString GetSkinFile() override { return L"gallery.xml"; }
     UILIB_RESOURCETYPE GetResourceType() override { return skin_.type; }
@@ -55,7 +55,7 @@ protected:
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     void OnFinalMessage(HWND hWnd) override;
 
-private:
+  private:
     void FillListRows();
     void Report(const std::wstring& line);
     void DumpState();

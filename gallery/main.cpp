@@ -18,10 +18,14 @@ tagGalleryArgs ParseArgs(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
         std::wstring arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == L"--skin" && hasValue) a.skin = argv[++i];
-        else if (arg == L"--log" && hasValue) a.log = argv[++i];
-        else if (arg == L"--page" && hasValue) a.page = _wtoi(argv[++i]);
-        else a.ok = false;
+        if (arg == L"--skin" && hasValue)
+            a.skin = argv[++i];
+        else if (arg == L"--log" && hasValue)
+            a.log = argv[++i];
+        else if (arg == L"--page" && hasValue)
+            a.page = _wtoi(argv[++i]);
+        else
+            a.ok = false;
     }
     return a;
 }
@@ -47,7 +51,7 @@ int RunGallery(const tagGalleryArgs& args) {
         log.Write(L"skin-error archive");
         return 2;
     }
-    auto* wnd = new CGalleryWnd(skin, log);  // deletes itself in its final message once built
+    auto* wnd = new CGalleryWnd(skin, log); // deletes itself in its final message once built
     if (!wnd->Create(nullptr, L"Gallery", WS_POPUP | WS_CLIPCHILDREN, 0, 40, 40, 1000, 700)) {
         delete wnd;
         log.Write(L"skin-error build");
@@ -63,7 +67,7 @@ int RunGallery(const tagGalleryArgs& args) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     CPaintManagerUI::SetInstance(instance);

@@ -136,7 +136,8 @@ void PasteTile(ProbabilityMap& whole, const ProbabilityMap& tileMap, const Tile&
     for (int y = tile.owned.top; y < tile.owned.bottom; ++y)
         for (int x = tile.owned.left; x < tile.owned.right; ++x) {
             int tx = x - tile.area.left, ty = y - tile.area.top;
-            if (tx >= 0 && ty >= 0 && tx < tileMap.width && ty < tileMap.height) whole.At(x, y) = tileMap.At(tx, ty);
+            if (tx >= 0 && ty >= 0 && tx < tileMap.width && ty < tileMap.height)
+                whole.At(x, y) = tileMap.At(tx, ty);
         }
 }
 

@@ -27,14 +27,16 @@ class CEngine {
     Recognition Run(const Picture& picture, const Settings& settings) {
         std::unique_lock<std::mutex> lock(mutex_);
         SessionSettings session{settings.threads, settings.memoryArena};
-        bool sameParts = loadedFrom_ == settings.partsFolder && loaded_.intraOpThreads == session.intraOpThreads &&
+        bool sameParts = loadedFrom_ == settings.partsFolder &&
+                         loaded_.intraOpThreads == session.intraOpThreads &&
                          loaded_.memoryArena == session.memoryArena;
         if (models_.runtime && !sameParts) models_.Clear();
         unsigned loadMs = 0;
         if (!models_.runtime) {
             ULONGLONG start = GetTickCount64();
             std::string error;
-            if (!LoadModels(settings.partsFolder, session, models_, error)) return {PubData::kTextsightNoEngine, {}, 0};
+            if (!LoadModels(settings.partsFolder, session, models_, error))
+                return {PubData::kTextsightNoEngine, {}, 0};
             loadedFrom_ = settings.partsFolder;
             loaded_ = session;
             loadMs = static_cast<unsigned>(GetTickCount64() - start);
@@ -112,8 +114,8 @@ class CEngine {
 // looking into a slow one.
 void Trace(const std::wstring& file, const std::string& line) {
     if (file.empty()) return;
-    HANDLE f = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
@@ -138,8 +140,9 @@ Recognition RecogniseFile(const std::wstring& path, const std::wstring& libraryF
         outcome = {PubData::kTextsightEngineFailed, {}};
     }
     Trace(settings.traceFile, "end after " + std::to_string(GetTickCount64() - start) + " ms: result " +
-                                  std::to_string(outcome.result) + ", " + std::to_string(outcome.lines.size()) +
-                                  " lines; " + std::to_string(outcome.loadMs) + " ms of it loading\n");
+                                  std::to_string(outcome.result) + ", " +
+                                  std::to_string(outcome.lines.size()) + " lines; " +
+                                  std::to_string(outcome.loadMs) + " ms of it loading\n");
     return outcome;
 }
 

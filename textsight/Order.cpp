@@ -78,9 +78,8 @@ bool RowsAlign(const std::vector<Box>& boxes, const std::vector<int>& left, cons
 }
 
 std::vector<int> RowOrder(const std::vector<Box>& boxes, std::vector<int> ids) {
-    std::sort(ids.begin(), ids.end(), [&](int a, int b) {
-        return boxes[a].top + boxes[a].bottom < boxes[b].top + boxes[b].bottom;
-    });
+    std::sort(ids.begin(), ids.end(),
+              [&](int a, int b) { return boxes[a].top + boxes[a].bottom < boxes[b].top + boxes[b].bottom; });
     std::vector<int> out;
     for (size_t i = 0; i < ids.size();) {
         const Box& lead = boxes[ids[i]];
@@ -91,7 +90,8 @@ std::vector<int> RowOrder(const std::vector<Box>& boxes, std::vector<int> ids) {
             if ((b.top + b.bottom) - (lead.top + lead.bottom) > h) break; // centres more than h/2 apart
             ++j;
         }
-        std::sort(ids.begin() + i, ids.begin() + j, [&](int a, int b) { return boxes[a].left < boxes[b].left; });
+        std::sort(ids.begin() + i, ids.begin() + j,
+                  [&](int a, int b) { return boxes[a].left < boxes[b].left; });
         out.insert(out.end(), ids.begin() + i, ids.begin() + j);
         i = j;
     }

@@ -70,9 +70,8 @@ class CApi {
                 const Value* const* inputs, size_t inputCount, const char* const* outputNames,
                 size_t outputCount, Value** outputs) const {
         return Call<Status* (*)(Session*, const RunOptions*, const char* const*, const Value* const*, size_t,
-                                const char* const*, size_t, Value**)>(9, session, options, inputNames, inputs,
-                                                                      inputCount, outputNames, outputCount,
-                                                                      outputs);
+                                const char* const*, size_t, Value**)>(
+            9, session, options, inputNames, inputs, inputCount, outputNames, outputCount, outputs);
     }
     Status* CreateSessionOptions(SessionOptions** out) const {
         return Call<Status* (*)(SessionOptions**)>(10, out);
@@ -99,12 +98,15 @@ class CApi {
     Status* SessionGetOutputName(const Session* s, size_t i, Allocator* a, char** out) const {
         return Call<Status* (*)(const Session*, size_t, Allocator*, char**)>(37, s, i, a, out);
     }
-    Status* CreateTensorWithDataAsOrtValue(const MemoryInfo* info, void* data, size_t bytes, const int64_t* shape,
-                                           size_t shapeLength, int type, Value** out) const {
+    Status* CreateTensorWithDataAsOrtValue(const MemoryInfo* info, void* data, size_t bytes,
+                                           const int64_t* shape, size_t shapeLength, int type,
+                                           Value** out) const {
         return Call<Status* (*)(const MemoryInfo*, void*, size_t, const int64_t*, size_t, int, Value**)>(
             49, info, data, bytes, shape, shapeLength, type, out);
     }
-    Status* GetTensorMutableData(Value* v, void** out) const { return Call<Status* (*)(Value*, void**)>(51, v, out); }
+    Status* GetTensorMutableData(Value* v, void** out) const {
+        return Call<Status* (*)(Value*, void**)>(51, v, out);
+    }
     Status* GetDimensionsCount(const TensorInfo* t, size_t* out) const {
         return Call<Status* (*)(const TensorInfo*, size_t*)>(61, t, out);
     }
@@ -117,8 +119,12 @@ class CApi {
     Status* CreateCpuMemoryInfo(int allocator, int memory, MemoryInfo** out) const {
         return Call<Status* (*)(int, int, MemoryInfo**)>(69, allocator, memory, out);
     }
-    Status* AllocatorFree(Allocator* a, void* p) const { return Call<Status* (*)(Allocator*, void*)>(76, a, p); }
-    Status* GetAllocatorWithDefaultOptions(Allocator** out) const { return Call<Status* (*)(Allocator**)>(78, out); }
+    Status* AllocatorFree(Allocator* a, void* p) const {
+        return Call<Status* (*)(Allocator*, void*)>(76, a, p);
+    }
+    Status* GetAllocatorWithDefaultOptions(Allocator** out) const {
+        return Call<Status* (*)(Allocator**)>(78, out);
+    }
     void ReleaseEnv(Env* p) const { Call<void (*)(Env*)>(92, p); }
     void ReleaseStatus(Status* p) const { Call<void (*)(Status*)>(93, p); }
     void ReleaseMemoryInfo(MemoryInfo* p) const { Call<void (*)(MemoryInfo*)>(94, p); }

@@ -29,7 +29,8 @@ int RoundUp32(int v) {
 }
 
 bool ReadKeys(const std::wstring& path, std::vector<std::string>& keys) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     std::string bytes;
     char buffer[65536];
@@ -90,9 +91,10 @@ bool DetectionMap(CModel& detector, const Picture& picture, double scale, const 
 std::vector<Box> ToPicture(const std::vector<Box>& boxes, double scale, int width, int height) {
     std::vector<Box> out;
     for (const Box& b : boxes) {
-        Box p = Clamped({static_cast<int>(std::floor(b.left / scale)), static_cast<int>(std::floor(b.top / scale)),
-                         static_cast<int>(std::ceil(b.right / scale)), static_cast<int>(std::ceil(b.bottom / scale))},
-                        width, height);
+        Box p = Clamped(
+            {static_cast<int>(std::floor(b.left / scale)), static_cast<int>(std::floor(b.top / scale)),
+             static_cast<int>(std::ceil(b.right / scale)), static_cast<int>(std::ceil(b.bottom / scale))},
+            width, height);
         if (!p.Empty()) out.push_back(p);
     }
     return out;
@@ -153,7 +155,8 @@ DWORD WINAPI OpenModelProc(void* parameter) {
 
 } // namespace
 
-bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Models& models, std::string& error) {
+bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Models& models,
+                std::string& error) {
     models.Clear();
     models.runtime = CRuntime::Load(JoinPath(folder, kRuntimeFile), error);
     if (!models.runtime) return false;
@@ -192,7 +195,8 @@ InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox) {
     EdgeColour(picture, box, background);
     auto difference = [&](int x, int y) {
         const uint8_t* p = picture.At(x, y);
-        return std::max({std::abs(p[0] - background[0]), std::abs(p[1] - background[1]), std::abs(p[2] - background[2])});
+        return std::max(
+            {std::abs(p[0] - background[0]), std::abs(p[1] - background[1]), std::abs(p[2] - background[2])});
     };
     int strongest = 0;
     for (int y = box.top; y < box.bottom; ++y)

@@ -30,7 +30,8 @@ struct Models {
 
 // Loads the runtime, both models and the key list from `folder`; false with a message when any
 // part is missing or does not load.
-bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Models& models, std::string& error);
+bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Models& models,
+                std::string& error);
 
 struct PipelineSettings {
     int tileSize = 1024, tileOverlap = 64;

@@ -53,7 +53,8 @@ std::unique_ptr<CRuntime> CRuntime::Load(const std::wstring& dllPath, std::strin
         error = "cannot load " + WideToUtf8(dllPath) + " (error " + std::to_string(GetLastError()) + ")";
         return nullptr;
     }
-    auto getBase = reinterpret_cast<ort::GetApiBaseFn>(reinterpret_cast<void*>(GetProcAddress(module, "OrtGetApiBase")));
+    auto getBase =
+        reinterpret_cast<ort::GetApiBaseFn>(reinterpret_cast<void*>(GetProcAddress(module, "OrtGetApiBase")));
     const ort::ApiBase* base = getBase ? getBase() : nullptr;
     const void* table = base && base->GetApi ? base->GetApi(ort::kApiVersion) : nullptr;
     if (!table) {
@@ -64,8 +65,8 @@ std::unique_ptr<CRuntime> CRuntime::Load(const std::wstring& dllPath, std::strin
     std::unique_ptr<CRuntime> runtime(new CRuntime(module, table));
     const ort::CApi& api = runtime->api_;
     if (!runtime->Succeeded(api.CreateEnv(ort::kLogWarning, "textsight", &runtime->env_), error) ||
-        !runtime->Succeeded(api.CreateCpuMemoryInfo(ort::kArenaAllocator, ort::kDefaultMemory, &runtime->cpu_),
-                            error))
+        !runtime->Succeeded(
+            api.CreateCpuMemoryInfo(ort::kArenaAllocator, ort::kDefaultMemory, &runtime->cpu_), error))
         return nullptr;
     std::string ignored;
     runtime->Succeeded(api.DisableTelemetryEvents(runtime->env_), ignored);
@@ -90,15 +91,17 @@ std::unique_ptr<CModel> CRuntime::OpenModel(const std::wstring& path, const Sess
                                             std::string& error) {
     CSessionOptions options(api_);
     if (!Succeeded(api_.CreateSessionOptions(options.Out()), error)) return nullptr;
-    bool ok = Succeeded(api_.SetIntraOpNumThreads(options.Get(), settings.intraOpThreads), error) &&
-              Succeeded(api_.SetInterOpNumThreads(options.Get(), 1), error) &&
-              Succeeded(api_.SetGraphOptimizationLevel(options.Get(), ort::kGraphOptimiseAll), error) &&
-              // Idle pool threads would otherwise spin and burn the CPU between runs.
-              Succeeded(api_.AddSessionConfigEntry(options.Get(), "session.intra_op.allow_spinning", "0"), error) &&
-              (settings.memoryArena || Succeeded(api_.DisableCpuMemArena(options.Get()), error));
+    bool ok =
+        Succeeded(api_.SetIntraOpNumThreads(options.Get(), settings.intraOpThreads), error) &&
+        Succeeded(api_.SetInterOpNumThreads(options.Get(), 1), error) &&
+        Succeeded(api_.SetGraphOptimizationLevel(options.Get(), ort::kGraphOptimiseAll), error) &&
+        // Idle pool threads would otherwise spin and burn the CPU between runs.
+        Succeeded(api_.AddSessionConfigEntry(options.Get(), "session.intra_op.allow_spinning", "0"), error) &&
+        (settings.memoryArena || Succeeded(api_.DisableCpuMemArena(options.Get()), error));
     if (!ok) return nullptr;
     CSession session(api_);
-    if (!Succeeded(api_.CreateSession(env_, path.c_str(), options.Get(), session.Out()), error)) return nullptr;
+    if (!Succeeded(api_.CreateSession(env_, path.c_str(), options.Get(), session.Out()), error))
+        return nullptr;
 
     size_t inputs = 0, outputs = 0;
     if (!Succeeded(api_.SessionGetInputCount(session.Get(), &inputs), error) ||

@@ -60,7 +60,8 @@ class CModel {
     CModel& operator=(const CModel&) = delete;
 
     // Runs the model on one float input of `shape`; false with a message when the run fails.
-    bool Run(std::vector<float>& input, const std::vector<int64_t>& shape, Tensor& output, std::string& error);
+    bool Run(std::vector<float>& input, const std::vector<int64_t>& shape, Tensor& output,
+             std::string& error);
 
   private:
     CModel(const CRuntime& runtime, ort::Session* session) : runtime_(runtime), session_(session) {}

@@ -7,15 +7,15 @@
 namespace textsight {
 
 struct Settings {
-    std::wstring partsFolder;      // the runtime library and the models: the library's own folder
-    int idleSeconds = 120;         // idle=: models are released after this long without a job
-    int threads = 2;               // threads=: the runtime's threads per run
-    bool memoryArena = true;       // arena=: the runtime keeps freed memory for the next run
-    int tileSize = 1024;           // tile=: big pictures are detected in tiles this big
-    int tileOverlap = 64;          // overlap=
-    int detectShortSide = 128;     // upscale=: small pictures are enlarged until their short side is this
-    std::wstring traceFile;        // TEXTSIGHT_TRACE: one line per job appended here
-    int delayMs = 0;               // TEXTSIGHT_DELAY: a pause before each job, for tests that watch one
+    std::wstring partsFolder;  // the runtime library and the models: the library's own folder
+    int idleSeconds = 120;     // idle=: models are released after this long without a job
+    int threads = 2;           // threads=: the runtime's threads per run
+    bool memoryArena = true;   // arena=: the runtime keeps freed memory for the next run
+    int tileSize = 1024;       // tile=: big pictures are detected in tiles this big
+    int tileOverlap = 64;      // overlap=
+    int detectShortSide = 128; // upscale=: small pictures are enlarged until their short side is this
+    std::wstring traceFile;    // TEXTSIGHT_TRACE: one line per job appended here
+    int delayMs = 0;           // TEXTSIGHT_DELAY: a pause before each job, for tests that watch one
 };
 
 // Reads textsight.ini ([textsight] idle, threads, arena, tile, overlap, upscale) in `libraryFolder`, then

@@ -8,11 +8,13 @@ namespace textsight {
 namespace {
 
 // What icons and bullets come out as.
-const char32_t kStrayCharacters[] = {U'口', U'●', U'·', U'•', U'■', U'□', U'○', U'◆', U'◇', U'▪', U'◎', U'〇', U'☆', U'★'};
+const char32_t kStrayCharacters[] = {U'口', U'●', U'·', U'•', U'■',  U'□', U'○',
+                                     U'◆',  U'◇', U'▪', U'◎', U'〇', U'☆', U'★'};
 
 bool IsStray(const std::string& text) {
     char32_t c = FirstCodePoint(text);
-    return std::find(std::begin(kStrayCharacters), std::end(kStrayCharacters), c) != std::end(kStrayCharacters);
+    return std::find(std::begin(kStrayCharacters), std::end(kStrayCharacters), c) !=
+           std::end(kStrayCharacters);
 }
 
 bool IsSpace(const Character& c) {
@@ -54,7 +56,8 @@ std::vector<Character> CharactersOf(const std::vector<CtcGlyph>& glyphs, const s
         int index = g.cls - 1;
         if (index < 0 || index > static_cast<int>(keys.size())) continue;
         int centre = origin + static_cast<int>(std::lround((g.firstStep + g.lastStep + 1) * stepWidth / 2));
-        line.push_back({index == static_cast<int>(keys.size()) ? std::string(" ") : keys[index], g.confidence, centre});
+        line.push_back(
+            {index == static_cast<int>(keys.size()) ? std::string(" ") : keys[index], g.confidence, centre});
     }
     return line;
 }
@@ -70,7 +73,8 @@ int WidestGap(const InkProfile& ink, int fromColumn, int toColumn) {
 }
 
 void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings) {
-    bool onlyStrays = std::all_of(line.begin(), line.end(), [](const Character& c) { return IsSpace(c) || IsStray(c.text); });
+    bool onlyStrays = std::all_of(line.begin(), line.end(),
+                                  [](const Character& c) { return IsSpace(c) || IsStray(c.text); });
     if (onlyStrays) {
         line.clear();
         return;
@@ -92,7 +96,8 @@ void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextS
         line.erase(line.begin(), line.begin() + next);
     }
     for (;;) {
-        int last = Neighbour(line, static_cast<int>(line.size()), -1), before = last < 0 ? -1 : Neighbour(line, last, -1);
+        int last = Neighbour(line, static_cast<int>(line.size()), -1),
+            before = last < 0 ? -1 : Neighbour(line, last, -1);
         if (before < 0 || !IsStray(line[last].text) || !apart(before, last, settings.strayGap)) break;
         line.erase(line.begin() + before + 1, line.end());
     }
@@ -100,7 +105,9 @@ void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextS
 
 void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings) {
     double height = std::max(1, ink.inkHeight);
-    auto gap = [&](const Character& a, const Character& b) { return WidestGap(ink, a.centre, b.centre) / height; };
+    auto gap = [&](const Character& a, const Character& b) {
+        return WidestGap(ink, a.centre, b.centre) / height;
+    };
     for (size_t i = 1; i + 1 < line.size(); ++i) {
         bool latinAround = IsLatinWordCharacter(FirstCodePoint(line[i - 1].text)) &&
                            IsLatinWordCharacter(FirstCodePoint(line[i + 1].text));
@@ -110,7 +117,8 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
     // The usual gap between neighbouring Latin characters of this line and face.
     std::vector<double> latinGaps;
     for (size_t i = 1; i < line.size(); ++i)
-        if (IsLatinWordCharacter(FirstCodePoint(line[i - 1].text)) && IsLatinWordCharacter(FirstCodePoint(line[i].text)))
+        if (IsLatinWordCharacter(FirstCodePoint(line[i - 1].text)) &&
+            IsLatinWordCharacter(FirstCodePoint(line[i].text)))
             latinGaps.push_back(gap(line[i - 1], line[i]));
     double usual = 0;
     if (!latinGaps.empty()) {
@@ -120,13 +128,15 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
     double latinSpace = std::max<double>(settings.latinSpaceGap, settings.latinSpaceRatio * usual);
     for (size_t i = 1; i < line.size(); ++i) {
         char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
-        bool mixed = (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
+        bool mixed =
+            (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
         auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
         bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b) && digit(a) != digit(b);
         if (!mixed && !latin) continue;
         if (gap(line[i - 1], line[i]) < (mixed ? settings.spaceGap : latinSpace)) continue;
         int centre = (line[i - 1].centre + line[i].centre) / 2;
-        line.insert(line.begin() + i, Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});
+        line.insert(line.begin() + i,
+                    Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});
         ++i;
     }
 }

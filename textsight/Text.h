@@ -42,11 +42,11 @@ struct InkProfile {
 int WidestGap(const InkProfile& ink, int fromColumn, int toColumn);
 
 struct TextSettings {
-    float spaceGap = 0.25f;    // a gap of this much of the ink height between Chinese and Latin is a space
+    float spaceGap = 0.25f;       // a gap of this much of the ink height between Chinese and Latin is a space
     float latinSpaceGap = 0.3f;   // between a Latin letter and a digit, when also...
     float latinSpaceRatio = 2.5f; // ...this many times the line's median gap between Latin characters
-    float falseSpaceGap = 0.2f;  // a space the model read between Latin letters closer than this is none
-    float strayGap = 0.3f;     // an icon-like character this far from the text is not part of it
+    float falseSpaceGap = 0.2f;   // a space the model read between Latin letters closer than this is none
+    float strayGap = 0.3f;        // an icon-like character this far from the text is not part of it
     float iconDigitGap = 0.6f; // a leading "0" this far from the text, read with low confidence, is an icon
 };
 

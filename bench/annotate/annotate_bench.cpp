@@ -43,7 +43,8 @@ uilib::BitmapHandle MakeDib(HDC reference) {
 std::vector<POINT> RandomWalk(std::mt19937& rng, int count) {
     std::uniform_int_distribution<int> step(-6, 6);
     std::vector<POINT> points;
-    POINT p{static_cast<LONG>(rng() % (kWidth - 200) + 100), static_cast<LONG>(rng() % (kHeight - 200) + 100)};
+    POINT p{static_cast<LONG>(rng() % (kWidth - 200) + 100),
+            static_cast<LONG>(rng() % (kHeight - 200) + 100)};
     for (int i = 0; i < count; ++i) {
         p.x = std::clamp<LONG>(p.x + step(rng), 10, kWidth - 10);
         p.y = std::clamp<LONG>(p.y + step(rng), 10, kHeight - 10);
@@ -77,8 +78,8 @@ PaintItemList MakeItems() {
 void Repaint(HDC back, HDC desktop, const tagPaintScene& scene, const RECT& clip) {
     ::SelectClipRgn(back, nullptr);
     ::IntersectClipRect(back, clip.left, clip.top, clip.right, clip.bottom);
-    ::BitBlt(back, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, desktop, clip.left, clip.top,
-             SRCCOPY);
+    ::BitBlt(back, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, desktop, clip.left,
+             clip.top, SRCCOPY);
     DrawPaintItems(back, scene);
 }
 
@@ -87,8 +88,7 @@ struct tagFigures {
     double worst = 0;
 };
 
-template <typename Fn>
-tagFigures Measure(int rounds, Fn once) {
+template <typename Fn> tagFigures Measure(int rounds, Fn once) {
     tagFigures f;
     for (int i = 0; i < rounds; ++i) {
         const Clock::time_point start = Clock::now();
@@ -102,21 +102,23 @@ tagFigures Measure(int rounds, Fn once) {
 
 // GDI+ for the program's lifetime.
 class GdiplusScope {
-public:
+  public:
     GdiplusScope() {
         Gdiplus::GdiplusStartupInput input;
         if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
     }
-    ~GdiplusScope() { if (token_) Gdiplus::GdiplusShutdown(token_); }
+    ~GdiplusScope() {
+        if (token_) Gdiplus::GdiplusShutdown(token_);
+    }
     GdiplusScope(const GdiplusScope&) = delete;
     GdiplusScope& operator=(const GdiplusScope&) = delete;
     bool Ok() const { return token_ != 0; }
 
-private:
+  private:
     ULONG_PTR token_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 int wmain() {
     GdiplusScope gdiplus;
@@ -131,15 +133,19 @@ int wmain() {
     tagPaintScene scene;
     scene.items = &items;
     scene.selection = kSelection;
-    const tagFigures full = Measure(5, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), scene, kSelection); });
-    std::printf("full repaint, 200 items at %dx%d: %.1f ms (worst %.1f)\n", kWidth, kHeight, full.average, full.worst);
+    const tagFigures full =
+        Measure(5, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), scene, kSelection); });
+    std::printf("full repaint, 200 items at %dx%d: %.1f ms (worst %.1f)\n", kWidth, kHeight, full.average,
+                full.worst);
 
     for (int kind = 1; kind <= 5; ++kind) {
         PaintItemList some;
-        for (const tagPaintItem& item : items) if (item.kind == kind) some.push_back(item);
+        for (const tagPaintItem& item : items)
+            if (item.kind == kind) some.push_back(item);
         tagPaintScene part = scene;
         part.items = &some;
-        const tagFigures f = Measure(3, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), part, kSelection); });
+        const tagFigures f =
+            Measure(3, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), part, kSelection); });
         std::printf("  of which kind %d alone (%zu items): %.1f ms\n", kind, some.size(), f.average);
     }
     std::mt19937 rng(11);
@@ -164,7 +170,8 @@ int wmain() {
         tagPaintScene itemsOnly = scene;
         itemsOnly.currentItem = nullptr;
         const RECT small{500, 500, 520, 520};
-        const tagFigures f = Measure(10, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), itemsOnly, small); });
+        const tagFigures f =
+            Measure(10, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), itemsOnly, small); });
         std::printf("200 items, painting a 20x20 area: %.2f ms\n", f.average);
         PaintItemList none;
         tagPaintScene strokeOnly = scene;
@@ -173,14 +180,17 @@ int wmain() {
         stroke.endX = path.back().x;
         stroke.endY = path.back().y;
         const RECT atEnd{path.back().x - 10, path.back().y - 10, path.back().x + 10, path.back().y + 10};
-        const tagFigures g = Measure(10, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), strokeOnly, atEnd); });
+        const tagFigures g =
+            Measure(10, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), strokeOnly, atEnd); });
         std::printf("a 300-sample stroke alone, 20x20 area at its end: %.2f ms\n", g.average);
-        const tagFigures h = Measure(10, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), strokeOnly, kSelection); });
+        const tagFigures h =
+            Measure(10, [&](int) { Repaint(backDc.Get(), desktopDc.Get(), strokeOnly, kSelection); });
         std::printf("a 300-sample stroke alone, whole window: %.2f ms\n", h.average);
         stroke.points = {path[0]};
     }
     const tagFigures narrow = Measure(300, [&](int i) { move(i, true); });
-    std::printf("brush move, changed piece only: %.2f ms (worst %.2f), target 8 ms\n", narrow.average, narrow.worst);
+    std::printf("brush move, changed piece only: %.2f ms (worst %.2f), target 8 ms\n", narrow.average,
+                narrow.worst);
     stroke.points = {path[0]};
     const tagFigures whole = Measure(20, [&](int i) { move(i, false); });
     std::printf("brush move, whole window: %.1f ms (worst %.1f)\n", whole.average, whole.worst);

@@ -42,8 +42,7 @@ HBITMAP MakeMask(HDC screen, int w, int h) {
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP mask = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bits)
-        std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(w) * h, 0x4F000000u);
+    if (bits) std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(w) * h, 0x4F000000u);
     return mask;
 }
 
@@ -55,7 +54,9 @@ void PaintScene(HDC back, HBITMAP desktop, HBITMAP mask, int w, int h) {
     SelectObject(source, mask);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     const RECT hole{w / 4, h / 4, w * 3 / 4, h * 3 / 4};
-    const RECT parts[] = {{0, 0, w, hole.top}, {0, hole.bottom, w, h}, {0, hole.top, hole.left, hole.bottom},
+    const RECT parts[] = {{0, 0, w, hole.top},
+                          {0, hole.bottom, w, h},
+                          {0, hole.top, hole.left, hole.bottom},
                           {hole.right, hole.top, w, hole.bottom}};
     for (const RECT& p : parts)
         AlphaBlend(back, p.left, p.top, p.right - p.left, p.bottom - p.top, source, p.left, p.top,
@@ -85,7 +86,7 @@ void DirectPaintCycle(HWND window, HBITMAP desktop, HBITMAP mask, int w, int h) 
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
-}  // namespace
+} // namespace
 
 int wmain() {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
@@ -94,8 +95,8 @@ int wmain() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"CaptureProbe";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"CaptureProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"CaptureProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
     HDC screen = GetDC(nullptr);
     HDC back = CreateCompatibleDC(screen);
     HBITMAP backBitmap = CreateCompatibleBitmap(screen, w, h);
@@ -138,8 +139,8 @@ int wmain() {
         regained.push_back(NowMs() - t1);
         DeleteObject(desktop);
     }
-    std::printf("bitblt %.1f paint %.1f regained %.1f bands %.1f direct %.1f\n", Median(blits), Median(paints),
-                Median(regained), Median(bands), Median(directs));
+    std::printf("bitblt %.1f paint %.1f regained %.1f bands %.1f direct %.1f\n", Median(blits),
+                Median(paints), Median(regained), Median(bands), Median(directs));
     SelectObject(back, oldBack);
     DeleteObject(backBitmap);
     DeleteObject(mask);

@@ -52,7 +52,9 @@ std::pair<size_t, size_t> Memory() {
 double CpuMs() {
     FILETIME created, exited, kernel, user;
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto ms = [](const FILETIME& t) { return ((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0; };
+    auto ms = [](const FILETIME& t) {
+        return ((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    };
     return ms(kernel) + ms(user);
 }
 
@@ -78,8 +80,8 @@ int wmain(int argc, wchar_t** argv) {
         delete engine;
         double elapsed = NowMs() - start;
         auto [workingSet, peak] = Memory();
-        out << "IMG\t" << index << '\t' << elapsed << '\t' << result << '\t' << workingSet << '\t' << peak << '\t'
-            << CpuMs() - startCpu << '\n';
+        out << "IMG\t" << index << '\t' << elapsed << '\t' << result << '\t' << workingSet << '\t' << peak
+            << '\t' << CpuMs() - startCpu << '\n';
         for (const tagScShape& b : blocks)
             out << "BLK\t" << b.left << '\t' << b.top << '\t' << b.right << '\t' << b.bottom << '\t'
                 << b.confidence << '\t' << ToUtf8(FromCodePage(b.text, CP_THREAD_ACP)) << '\n';

@@ -16,7 +16,8 @@
 namespace {
 
 std::string Ansi(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_THREAD_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_THREAD_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(size_t(std::max(n, 0)), '\0');
     if (n > 0) WideCharToMultiByte(CP_THREAD_ACP, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
     return s;
@@ -33,7 +34,8 @@ std::vector<tagScShape> ManyBlocks(int count) {
 }
 
 long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // Lets the window paint what the last hand-over changed, as the message loop would between jobs.
@@ -49,7 +51,7 @@ void PumpMessages() {
 // prints the rows' build and the rows layout, and returns the milliseconds of the whole.
 long long HandOver(COcrWriting& window, const std::vector<tagScShape>& blocks) {
     PumpMessages();
-    window.HideForNextSession();  // as the end of the last session left it
+    window.HideForNextSession(); // as the end of the last session left it
     PumpMessages();
     const auto start = std::chrono::steady_clock::now();
     window.PlacePictureView(600, 428, L"");
@@ -68,7 +70,7 @@ long long HandOver(COcrWriting& window, const std::vector<tagScShape>& blocks) {
     return MillisecondsSince(start);
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     CWndShadow::Initialize(instance);
@@ -81,7 +83,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     HWND capture = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
     auto* window = new COcrWriting(capture, tagResultWindowHost{});
-    if (!window->Create(nullptr, L"", 0x10CF0000, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT)) {
+    if (!window->Create(nullptr, L"", 0x10CF0000, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT)) {
         std::printf("results_bench: the result window could not be made\n");
         return 1;
     }

@@ -17,7 +17,7 @@ const BYTE kMaskAlpha = 0x80;
 
 struct tagFrameGeometry {
     int width = 0, height = 0;
-    RECT hole = {0, 0, 0, 0};  // the mask's centre part, left out
+    RECT hole = {0, 0, 0, 0}; // the mask's centre part, left out
 };
 
 // The hole sits like a selection: insets of a fifth of the screen on every side.
@@ -54,14 +54,17 @@ uilib::BitmapHandle MakeDib(int width, int height, const std::function<DWORD(int
     if (bitmap) {
         auto* p = static_cast<DWORD*>(bits);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) p[size_t(y) * width + x] = fill(x, y);
+            for (int x = 0; x < width; ++x)
+                p[size_t(y) * width + x] = fill(x, y);
     }
     return bitmap;
 }
 
 // An opaque picture with some detail, like a frozen desktop.
 uilib::BitmapHandle MakePhoto(int w, int h) {
-    return MakeDib(w, h, [](int x, int y) { return 0xFF000000u | DWORD((x * 7) & 255) << 16 | DWORD((y * 5) & 255) << 8 | DWORD((x ^ y) & 255); });
+    return MakeDib(w, h, [](int x, int y) {
+        return 0xFF000000u | DWORD((x * 7) & 255) << 16 | DWORD((y * 5) & 255) << 8 | DWORD((x ^ y) & 255);
+    });
 }
 
 // Black at the mask's alpha, premultiplied: only the alpha byte is set.
@@ -77,7 +80,8 @@ double Now() {
 }
 
 double MedianMs(const std::function<void()>& work) {
-    for (int i = 0; i < kWarmUp; ++i) work();
+    for (int i = 0; i < kWarmUp; ++i)
+        work();
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         double start = Now();
@@ -89,21 +93,23 @@ double MedianMs(const std::function<void()>& work) {
     return times[times.size() / 2];
 }
 
-bool Intersect(const RECT& a, const RECT& b, RECT& out) { return IntersectRect(&out, &a, &b) != FALSE; }
+bool Intersect(const RECT& a, const RECT& b, RECT& out) {
+    return IntersectRect(&out, &a, &b) != FALSE;
+}
 
 // The calls one frame needs without the library: the picture and the mask parts into a back
 // buffer, then the area onto the window.
 class CBareFrame {
-public:
+  public:
     CBareFrame(const tagFrameGeometry& g, HDC screen)
         : g_(g), photo_(MakePhoto(g.width, g.height)), mask_(MakeMask(g.width, g.height)),
-          back_(CreateCompatibleBitmap(screen, g.width, g.height)), photoDC_(screen), maskDC_(screen), backDC_(screen),
-          selPhoto_(photoDC_.Get(), photo_.Get()), selMask_(maskDC_.Get(), mask_.Get()), selBack_(backDC_.Get(), back_.Get()),
-          parts_(MaskParts(g)) {}
+          back_(CreateCompatibleBitmap(screen, g.width, g.height)), photoDC_(screen), maskDC_(screen),
+          backDC_(screen), selPhoto_(photoDC_.Get(), photo_.Get()), selMask_(maskDC_.Get(), mask_.Get()),
+          selBack_(backDC_.Get(), back_.Get()), parts_(MaskParts(g)) {}
 
     void Paint(HWND hwnd, const RECT& area) {
-        BitBlt(backDC_.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top, photoDC_.Get(),
-               area.left, area.top, SRCCOPY);
+        BitBlt(backDC_.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+               photoDC_.Get(), area.left, area.top, SRCCOPY);
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         for (const RECT& part : parts_) {
             RECT r;
@@ -112,11 +118,11 @@ public:
             AlphaBlend(backDC_.Get(), r.left, r.top, w, h, maskDC_.Get(), r.left, r.top, w, h, blend);
         }
         uilib::WindowDC dc(hwnd);
-        BitBlt(dc.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top, backDC_.Get(), area.left,
-               area.top, SRCCOPY);
+        BitBlt(dc.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top, backDC_.Get(),
+               area.left, area.top, SRCCOPY);
     }
 
-private:
+  private:
     tagFrameGeometry g_;
     uilib::BitmapHandle photo_, mask_, back_;
     uilib::MemoryDC photoDC_, maskDC_, backDC_;
@@ -126,11 +132,11 @@ private:
 
 // A full-screen window of the library whose skin is the picture with the mask over it.
 class CBenchWnd : public CWindowWnd {
-public:
+  public:
     explicit CBenchWnd(const tagFrameGeometry& g) : g_(g) {}
     bool Built() const { return built_; }
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"UilibBenchWnd"; }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == WM_CREATE) {
@@ -142,14 +148,15 @@ protected:
         return CWindowWnd::HandleMessage(msg, wParam, lParam);
     }
 
-private:
+  private:
     bool BuildSkin() {
         pm_.AddImage(L"bench_photo", MakePhoto(g_.width, g_.height).Release(), g_.width, g_.height, false);
         pm_.AddImage(L"bench_mask", MakeMask(g_.width, g_.height).Release(), g_.width, g_.height, true);
         const RECT& h = g_.hole;
-        std::string xml = "<Window><Container bkimage=\"bench_photo\"><Control bkimage=\"file='bench_mask' corner='" +
-                          std::to_string(h.left) + "," + std::to_string(h.top) + "," + std::to_string(g_.width - h.right) +
-                          "," + std::to_string(g_.height - h.bottom) + "' hole='true'\"/></Container></Window>";
+        std::string xml =
+            "<Window><Container bkimage=\"bench_photo\"><Control bkimage=\"file='bench_mask' corner='" +
+            std::to_string(h.left) + "," + std::to_string(h.top) + "," + std::to_string(g_.width - h.right) +
+            "," + std::to_string(g_.height - h.bottom) + "' hole='true'\"/></Container></Window>";
         CDialogBuilder builder;
         CControlUI* root = builder.CreateFromMemory(xml.data(), xml.size(), nullptr, &pm_);
         return root && pm_.AttachDialog(root);
@@ -165,7 +172,8 @@ void Repaint(HWND hwnd, const RECT* area) {
 }
 
 void PrintRow(const char* what, double library, double bare, const char* target) {
-    printf("%-22s library %8.2f ms   bare GDI %8.2f ms   ratio %5.2f  %s\n", what, library, bare, library / bare, target);
+    printf("%-22s library %8.2f ms   bare GDI %8.2f ms   ratio %5.2f  %s\n", what, library, bare,
+           library / bare, target);
 }
 
 int RunBench() {
@@ -188,18 +196,18 @@ int RunBench() {
     double libPart = MedianMs([&] { Repaint(hwnd, &part); });
     double barePart = MedianMs([&] { bare.Paint(hwnd, part); });
 
-    printf("uilib_bench: screen %dx%d, one opaque image and one alpha mask with a hole, median of %d runs\n", g.width,
-           g.height, kRuns);
+    printf("uilib_bench: screen %dx%d, one opaque image and one alpha mask with a hole, median of %d runs\n",
+           g.width, g.height, kRuns);
     PrintRow("full repaint", libFull, bareFull, "(target: ratio <= 1.50)");
     PrintRow("800x600 repaint", libPart, barePart, "");
     double area = 800.0 * 600.0 / (double(g.width) * g.height);
-    printf("%-22s time %.3f of a full repaint, area %.3f (target: close to the area)\n", "800x600 / full", libPart / libFull,
-           area);
+    printf("%-22s time %.3f of a full repaint, area %.3f (target: close to the area)\n", "800x600 / full",
+           libPart / libFull, area);
     DestroyWindow(hwnd);
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int wmain() {
     CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));

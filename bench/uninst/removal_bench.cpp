@@ -35,8 +35,8 @@ void MakeTree(const std::wstring& root, int files, int folders) {
     std::vector<std::wstring> made;
     const int top = std::min(folders, 20);
     for (int i = 0; i < folders; ++i) {
-        std::wstring path = i < top ? root + L"\\d" + std::to_wstring(i)
-                                    : made[i % top] + L"\\s" + std::to_wstring(i);
+        std::wstring path =
+            i < top ? root + L"\\d" + std::to_wstring(i) : made[i % top] + L"\\s" + std::to_wstring(i);
         CreateDirectoryW(path.c_str(), nullptr);
         made.push_back(path);
     }
@@ -58,7 +58,7 @@ void BareList(const std::wstring& folder, std::vector<std::wstring>& files, std:
             files.push_back(path);
         } else if (data.cFileName[0] != L'.') {
             BareList(path, files, dirs);
-            dirs.push_back(path);  // after its contents: removable in this order
+            dirs.push_back(path); // after its contents: removable in this order
         }
     } while (FindNextFileW(search, &data));
     FindClose(search);
@@ -68,8 +68,10 @@ double BareDelete(const std::wstring& root) {
     auto start = Clock::now();
     std::vector<std::wstring> files, dirs;
     BareList(root, files, dirs);
-    for (const auto& f : files) DeleteFileW(f.c_str());
-    for (const auto& d : dirs) RemoveDirectoryW(d.c_str());
+    for (const auto& f : files)
+        DeleteFileW(f.c_str());
+    for (const auto& d : dirs)
+        RemoveDirectoryW(d.c_str());
     RemoveDirectoryW(root.c_str());
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -77,7 +79,7 @@ double BareDelete(const std::wstring& root) {
 // Checks on the window thread that the changes arrive as the worker makes them: the range
 // first, then per removed item its bar value (0, 1, 2 ... in turn) followed by its text.
 class COrderCheck : public IRemovalProgress {
-public:
+  public:
     int changes = 0;
     bool inOrder = true;
     void SelectPage(int) override { Expect(false); }
@@ -95,7 +97,7 @@ public:
     }
     int Total() const { return total_; }
 
-private:
+  private:
     // ok is judged with changes still counting the earlier changes only.
     void Expect(bool ok) {
         ++changes;
@@ -106,7 +108,7 @@ private:
 };
 
 class CNoProgress : public IRemovalProgress {
-public:
+  public:
     void SelectPage(int) override {}
     void SetRange(int, int) override {}
     void SetValue(int) override {}
@@ -136,7 +138,7 @@ double ProductDelete(const std::wstring& root, COrderCheck& check) {
         CWin32FileSystem fs;
         RemoveInstallFolder(fs, queue, root + L"\\");
         done = true;
-        PostMessageW(window, WM_NULL, 0, 0);  // wakes the loop below to see done
+        PostMessageW(window, WM_NULL, 0, 0); // wakes the loop below to see done
     });
     MSG msg;
     while (!done || PeekMessageW(&msg, window, 0, 0, PM_NOREMOVE)) {
@@ -150,7 +152,7 @@ double ProductDelete(const std::wstring& root, COrderCheck& check) {
     return ms;
 }
 
-}  // namespace
+} // namespace
 
 int wmain(int argc, wchar_t** argv) {
     int files = argc > 2 ? _wtoi(argv[1]) : 10000;
@@ -172,18 +174,19 @@ int wmain(int argc, wchar_t** argv) {
         bool gone = GetFileAttributesW(root.c_str()) == INVALID_FILE_ATTRIBUTES;
         MakeTree(root, files, folders);
         silent = std::min(silent, SilentDelete(root));
-        const int expected = 1 + 2 * check.Total();  // the range, then a value and a text per item
+        const int expected = 1 + 2 * check.Total(); // the range, then a value and a text per item
         std::printf("round %d: bare %.1f ms, RemoveInstallFolder %.1f ms; progress changes %d of %d, "
-                    "in the worker's order: %s; tree gone: %s\n", round + 1, b, p, check.changes, expected,
-                    check.inOrder ? "yes" : "NO", gone ? "yes" : "NO");
+                    "in the worker's order: %s; tree gone: %s\n",
+                    round + 1, b, p, check.changes, expected, check.inOrder ? "yes" : "NO",
+                    gone ? "yes" : "NO");
         std::fflush(stdout);
         ok = ok && check.inOrder && gone && check.changes == expected;
         bare = std::min(bare, b);
         product = std::min(product, p);
     }
     std::printf("bare DeleteFileW/RemoveDirectoryW loop: %8.1f ms\n", bare);
-    std::printf("RemoveInstallFolder with progress:      %8.1f ms  (%.2fx the bare loop; target 1.5x)\n", product,
-                product / bare);
+    std::printf("RemoveInstallFolder with progress:      %8.1f ms  (%.2fx the bare loop; target 1.5x)\n",
+                product, product / bare);
     std::printf("RemoveInstallFolder, nothing shown:     %8.1f ms  (%.2fx)\n", silent, silent / bare);
     return ok ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 class CControlUI;
 
 class IAnnotationHost {
-public:
+  public:
     virtual ~IAnnotationHost() = default;
     virtual RECT GetScreenRect() const = 0;
     virtual RECT GetSelectionRect() const = 0;

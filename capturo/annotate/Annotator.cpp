@@ -14,7 +14,9 @@ namespace {
 
 constexpr wchar_t kColorButtonPrefix[] = L"btncolor";
 
-bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+bool SamePoint(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 RECT Union(const RECT& a, const RECT& b) {
     RECT r;
@@ -22,11 +24,15 @@ RECT Union(const RECT& a, const RECT& b) {
     return r;
 }
 
-COptionUI* AsOption(CControlUI* c) { return c ? static_cast<COptionUI*>(c->GetInterface(L"Option")) : nullptr; }
+COptionUI* AsOption(CControlUI* c) {
+    return c ? static_cast<COptionUI*>(c->GetInterface(L"Option")) : nullptr;
+}
 
-bool Visible(const CControlUI* c) { return c && c->IsVisible(); }
+bool Visible(const CControlUI* c) {
+    return c && c->IsVisible();
+}
 
-}  // namespace
+} // namespace
 
 bool CAnnotator::BindControls() {
     if (!host_) return false;
@@ -40,7 +46,9 @@ bool CAnnotator::BindControls() {
     return toolbar_ && penSizePanel_ && fontSizePanel_ && colorPanel_ && swatch_ && fontSizeList_ && textBox_;
 }
 
-POINT CAnnotator::Clamp(POINT p) const { return ClampToSelection(p, host_->GetSelectionRect(), penMargin_); }
+POINT CAnnotator::Clamp(POINT p) const {
+    return ClampToSelection(p, host_->GetSelectionRect(), penMargin_);
+}
 
 tagPaintScene CAnnotator::PaintScene() const {
     tagPaintScene scene;
@@ -86,11 +94,17 @@ void CAnnotator::HideToolbarPanelsAndTextBox() {
     }
 }
 
-bool CAnnotator::ShownPanelsContain(POINT p) const { return panelsShown_ && RectContains(panelRect_, p); }
+bool CAnnotator::ShownPanelsContain(POINT p) const {
+    return panelsShown_ && RectContains(panelRect_, p);
+}
 
-void CAnnotator::LoadStylesFrom(const std::wstring& path) { LoadStyles(path, styles_); }
+void CAnnotator::LoadStylesFrom(const std::wstring& path) {
+    LoadStyles(path, styles_);
+}
 
-void CAnnotator::SaveStylesTo(const std::wstring& path) const { SaveStyles(path, styles_); }
+void CAnnotator::SaveStylesTo(const std::wstring& path) const {
+    SaveStyles(path, styles_);
+}
 
 // ---- tools ----
 
@@ -136,7 +150,7 @@ void CAnnotator::ShowColor() {
 }
 
 void CAnnotator::ChoosePaletteColor(int index) {
-    if (index < 1 || index > kPaletteSize) return;  // the skin gives every colour button an index
+    if (index < 1 || index > kPaletteSize) return; // the skin gives every colour button an index
     currentColor_ = PaletteColor(index);
     if (swatch_) {
         swatch_->SetBkColor(currentColor_);
@@ -172,7 +186,8 @@ void CAnnotator::PlaceToolbar() {
 void CAnnotator::ShowPanels(bool show, int32_t kind) {
     if (!penSizePanel_ || !fontSizePanel_ || !colorPanel_) return;
     if (!show) {
-        for (CControlUI* c : {penSizePanel_, fontSizePanel_, colorPanel_}) c->SetVisible(false);
+        for (CControlUI* c : {penSizePanel_, fontSizePanel_, colorPanel_})
+            c->SetVisible(false);
         return;
     }
     const tagPanelLayout layout =
@@ -232,7 +247,10 @@ bool CAnnotator::OnClick(TNotifyUI& msg) {
         ApplyToolStyle(tool->kind);
         return true;
     }
-    static const struct { const wchar_t* button; UINT command; } kButtons[] = {
+    static const struct {
+        const wchar_t* button;
+        UINT command;
+    } kButtons[] = {
         {L"undo", kCmdUndo}, {L"save", kCmdSave}, {L"quit", kCmdExit}, {L"done", kCmdCopyAndExit}};
     for (const auto& b : kButtons) {
         if (name == b.button) {
@@ -289,7 +307,9 @@ bool CAnnotator::OnCommand(UINT id, HMENU contextMenu) {
 
 void CAnnotator::OnLButtonDown(POINT p) {
     buttonDown_ = true;
-    if (!toolActive_ || !RectContains(host_->GetSelectionRect(), p) || !host_->CursorIsCross() || !readyForItem_) return;
+    if (!toolActive_ || !RectContains(host_->GetSelectionRect(), p) || !host_->CursorIsCross() ||
+        !readyForItem_)
+        return;
     readyForItem_ = false;
     dragStart_ = Clamp(p);
     auto item = std::make_unique<tagPaintItem>();

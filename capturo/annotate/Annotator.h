@@ -19,7 +19,7 @@ struct TNotifyUI;
 struct tagPaintScene;
 
 class CAnnotator {
-public:
+  public:
     explicit CAnnotator(IAnnotationHost* host = nullptr) : host_(host) {}
     void SetHost(IAnnotationHost* host) { host_ = host; }
 
@@ -103,7 +103,7 @@ public:
     bool PlacingText() const { return placingText_; }
     const RECT& TextRect() const { return textRect_; }
 
-private:
+  private:
     POINT Clamp(POINT p) const;
     void ShowColor();
     void SetTextBoxColor();
@@ -120,7 +120,7 @@ private:
     CControlUI* swatch_ = nullptr;
     CControlUI* fontSizeList_ = nullptr;
     CControlUI* textBox_ = nullptr;
-    bool growingTextBox_ = false;  // OnTextChanged is running
+    bool growingTextBox_ = false; // OnTextChanged is running
 
     // The tools' state.
     bool toolbarHidden_ = false;
@@ -130,7 +130,7 @@ private:
     int32_t penWidth_ = kDefaultPenWidth;
     int32_t penMargin_ = kDefaultPenMargin;
     uint32_t currentColor_ = kDefaultColor;
-    tagToolStyles styles_;  // each tool's remembered width and colour
+    tagToolStyles styles_; // each tool's remembered width and colour
     bool readyForItem_ = true;
     bool buttonDown_ = false;
     POINT dragStart_{};

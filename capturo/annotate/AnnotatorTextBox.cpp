@@ -68,7 +68,7 @@ POINT CaretInText(CRichEditUI& edit) {
     return POINT{caret.x + scroll.x, caret.y + scroll.y};
 }
 
-}  // namespace
+} // namespace
 
 void CAnnotator::OnTextChanged() {
     CRichEditUI* edit = Edit();
@@ -78,8 +78,9 @@ void CAnnotator::OnTextChanged() {
     const CDuiString text = edit->GetText();
     if (text.Str() == lastText_) return;
     growingTextBox_ = true;
-    tagTextGrowthInput input{textRect_, host_->GetSelectionRect(), CaretInText(*edit), edit->GetFont(),
-                             FontSizeFromList(), text.GetLength(), lastTextLength_, edit->GetLineCount()};
+    tagTextGrowthInput input{textRect_,       host_->GetSelectionRect(), CaretInText(*edit),
+                             edit->GetFont(), FontSizeFromList(),        text.GetLength(),
+                             lastTextLength_, edit->GetLineCount()};
     tagTextGrowth growth = GrowTextRect(input);
     if (growth.appendLineBreak) {
         edit->AppendText(L"\r", false);
@@ -109,7 +110,8 @@ void CAnnotator::CommitTextBox() {
     if (!edit) return;
     const CDuiString text = edit->GetText();
     if (!text.IsEmpty()) {
-        items_.push_back(MakeTextItem(textRect_, edit->GetInset(), FontSizeFromList(), currentColor_, text.Str()));
+        items_.push_back(
+            MakeTextItem(textRect_, edit->GetInset(), FontSizeFromList(), currentColor_, text.Str()));
         currentItem_.reset();
         const RECT area = ItemPaintBounds(items_.back());
         host_->Invalidate(&area, true, false);

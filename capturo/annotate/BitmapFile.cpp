@@ -59,7 +59,8 @@ std::vector<uint8_t> FetchInfoAndPixels(HBITMAP bitmap, int bits, BITMAPFILEHEAD
     std::memcpy(block.data(), &layout.info, sizeof(layout.info));
     uint8_t* pixels = block.data() + sizeof(BITMAPINFOHEADER) + layout.colorTableBytes;
     uilib::WindowDC screen(nullptr);
-    HPALETTE previous = ::SelectPalette(screen.Get(), static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)), FALSE);
+    HPALETTE previous =
+        ::SelectPalette(screen.Get(), static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)), FALSE);
     ::RealizePalette(screen.Get());
     ::GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(desc.bmHeight), pixels,
                 reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS);
@@ -68,7 +69,7 @@ std::vector<uint8_t> FetchInfoAndPixels(HBITMAP bitmap, int bits, BITMAPFILEHEAD
     return block;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> EncodeBitmapFile(HBITMAP bitmap, int bits) {
     BITMAPFILEHEADER fileHeader{};

@@ -17,7 +17,7 @@ uint32_t BmpPixelDataSize(int width, int height, int bits);
 struct tagBmpLayout {
     BITMAPFILEHEADER file;
     BITMAPINFOHEADER info;
-    uint32_t colorTableBytes;  // 0 at 24 bits; a full table for 1, 4 and 8 bits
+    uint32_t colorTableBytes; // 0 at 24 bits; a full table for 1, 4 and 8 bits
     uint32_t pixelBytes;
 };
 

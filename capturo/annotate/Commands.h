@@ -49,8 +49,7 @@ inline constexpr tagCommandInfo kCommands[] = {
 constexpr int MenuPosition(UINT id) {
     int position = 0;
     for (const tagCommandInfo& command : kCommands) {
-        if (command.id == id)
-            return position;
+        if (command.id == id) return position;
         position += command.separatorFollows ? 2 : 1;
     }
     return -1;
@@ -61,7 +60,9 @@ inline constexpr wchar_t kHideToolbarText[] = L"隐藏编辑工具栏";
 inline constexpr wchar_t kShowToolbarText[] = L"显示编辑工具栏";
 inline constexpr int kToggleToolbarMenuPosition = MenuPosition(kCmdToggleToolbar);
 
-inline bool IsCaptureCommand(UINT id) { return id >= kFirstCommand && id <= kLastCommand; }
+inline bool IsCaptureCommand(UINT id) {
+    return id >= kFirstCommand && id <= kLastCommand;
+}
 inline const wchar_t* CommandMenuText(UINT id) {
     return IsCaptureCommand(id) ? kCommands[id - kFirstCommand].menuText : nullptr;
 }

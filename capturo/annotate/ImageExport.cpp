@@ -68,9 +68,10 @@ bool SaveWithEncoder(HBITMAP bitmap, const std::wstring& path, ImageFormat forma
     if (!FindEncoder(format == ImageFormat::Png ? L"image/png" : L"image/jpeg", clsid)) return false;
     tagPixels24 pixels;
     if (!ReadPixels24(bitmap, pixels)) return false;
-    Gdiplus::Bitmap image(pixels.width, pixels.height, pixels.stride, PixelFormat24bppRGB, pixels.bytes.data());
+    Gdiplus::Bitmap image(pixels.width, pixels.height, pixels.stride, PixelFormat24bppRGB,
+                          pixels.bytes.data());
     if (image.GetLastStatus() != Gdiplus::Ok) return false;
-    ULONG quality = kJpegQuality;  // GDI+ under Wine ignores it; Windows honours it
+    ULONG quality = kJpegQuality; // GDI+ under Wine ignores it; Windows honours it
     Gdiplus::EncoderParameters params{};
     params.Count = 1;
     params.Parameter[0].Guid = Gdiplus::EncoderQuality;
@@ -81,7 +82,7 @@ bool SaveWithEncoder(HBITMAP bitmap, const std::wstring& path, ImageFormat forma
     return image.Save(path.c_str(), &clsid, used) == Gdiplus::Ok;
 }
 
-}  // namespace
+} // namespace
 
 ImageFormat ImageFormatForPath(const std::wstring& path) {
     if (EndsWith(path, L".png")) return ImageFormat::Png;
@@ -123,11 +124,12 @@ std::wstring TemporaryNameBeside(const std::wstring& path) {
     return path.substr(0, nameStart) + tag + path.substr(nameStart);
 }
 
-}  // namespace
+} // namespace
 
 bool WriteFileReplacing(const std::wstring& path, const std::function<bool(const std::wstring&)>& write) {
     const std::wstring temporary = TemporaryNameBeside(path);
-    if (write(temporary) && ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (write(temporary) && ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
     ::DeleteFileW(temporary.c_str());
     return false;
 }
@@ -135,7 +137,8 @@ bool WriteFileReplacing(const std::wstring& path, const std::function<bool(const
 bool ExportSelection(const std::wstring& path, const ComposeFn& compose) {
     uilib::BitmapHandle picture = compose();
     if (!picture) return false;
-    return WriteFileReplacing(path, [&](const std::wstring& temporary) { return SaveImageFile(picture.Get(), temporary); });
+    return WriteFileReplacing(
+        path, [&](const std::wstring& temporary) { return SaveImageFile(picture.Get(), temporary); });
 }
 
 bool CopySelectionToClipboard(HWND owner, const ComposeFn& compose) {
@@ -155,7 +158,8 @@ bool CopySelectionToClipboard(HWND owner, const ComposeFn& compose) {
 
 std::optional<std::wstring> AskSavePath(HWND owner) {
     // Pairs of display name and pattern, ending in an empty pair.
-    static const wchar_t kFilter[] = L"PNG 文件(*.png)\0*.png\0JPG 文件(*.jpg)\0*.jpg\0BMP 文件(*.bmp)\0*.bmp\0\0";
+    static const wchar_t kFilter[] =
+        L"PNG 文件(*.png)\0*.png\0JPG 文件(*.jpg)\0*.jpg\0BMP 文件(*.bmp)\0*.bmp\0\0";
     wchar_t file[MAX_PATH] = {};
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
@@ -176,6 +180,7 @@ bool SaveSelectionAs(HWND owner, const ComposeFn& compose) {
     if (!path) return false;
     uilib::BitmapHandle picture = compose();
     if (picture)
-        WriteFileReplacing(*path, [&](const std::wstring& temporary) { return SaveImageFile(picture.Get(), temporary); });
+        WriteFileReplacing(
+            *path, [&](const std::wstring& temporary) { return SaveImageFile(picture.Get(), temporary); });
     return true;
 }

@@ -18,9 +18,13 @@ enum PaintKind : int32_t {
     kKindText = 5,
 };
 
-inline bool IsItemKind(int32_t kind) { return kind >= kKindRectangle && kind <= kKindText; }
+inline bool IsItemKind(int32_t kind) {
+    return kind >= kKindRectangle && kind <= kKindText;
+}
 // Kinds drawn with a pen whose width comes from the pen-size buttons.
-inline bool IsPenKind(int32_t kind) { return kind >= kKindRectangle && kind <= kKindBrush; }
+inline bool IsPenKind(int32_t kind) {
+    return kind >= kKindRectangle && kind <= kKindBrush;
+}
 
 // For shapes start and end are the unordered drag points; for text they are an ordered
 // rectangle (left, top, right, bottom). An item is a value: copies own their text and points.
@@ -30,10 +34,10 @@ struct tagPaintItem {
     int32_t endX = 0;
     int32_t endY = 0;
     int32_t kind = kKindNone;
-    int32_t width = 0;   // pen width; for text the font size in pixels
-    uint32_t color = 0;  // 0xAARRGGBB
+    int32_t width = 0;  // pen width; for text the font size in pixels
+    uint32_t color = 0; // 0xAARRGGBB
     std::wstring text;
-    std::vector<POINT> points;  // brush samples in the order recorded
+    std::vector<POINT> points; // brush samples in the order recorded
 };
 
 using PaintItemList = std::vector<tagPaintItem>;

@@ -13,4 +13,6 @@ int PaletteIndex(uint32_t color) {
     return kUnknownColorIndex;
 }
 
-std::wstring SwatchImageName(int index) { return std::to_wstring(index) + L".png"; }
+std::wstring SwatchImageName(int index) {
+    return std::to_wstring(index) + L".png";
+}

@@ -13,7 +13,7 @@ struct tagPaletteEntry {
 };
 
 inline constexpr int kPaletteSize = 16;
-inline constexpr uint32_t kDefaultColor = 0xFFFB3838;  // index 11
+inline constexpr uint32_t kDefaultColor = 0xFFFB3838; // index 11
 inline constexpr int kDefaultColorIndex = 11;
 // What a colour outside the palette maps to when it is stored as an index.
 inline constexpr int kUnknownColorIndex = 14;

@@ -12,8 +12,9 @@
 
 namespace {
 
-
-Gdiplus::Color ToColor(uint32_t argb) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)); }
+Gdiplus::Color ToColor(uint32_t argb) {
+    return Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb));
+}
 
 // Arrow and brush pens: solid, round ends, flat dashes.
 void RoundOff(Gdiplus::Pen& pen) {
@@ -46,7 +47,7 @@ std::unique_ptr<Gdiplus::Font> MakeTextFont(float size) {
     return font;
 }
 
-}  // namespace
+} // namespace
 
 void DrawRectangleItem(Gdiplus::Graphics& g, int width, uint32_t color, int startX, int startY, int endX,
                        int endY) {
@@ -64,7 +65,8 @@ void DrawArrowItem(Gdiplus::Graphics& g, int width, uint32_t color, int startX, 
                    int endY) {
     const std::array<POINT, 6> polygon = ComputeArrowPolygon(POINT{startX, startY}, POINT{endX, endY}, width);
     Gdiplus::Point points[6];
-    for (size_t i = 0; i < polygon.size(); ++i) points[i] = Gdiplus::Point(polygon[i].x, polygon[i].y);
+    for (size_t i = 0; i < polygon.size(); ++i)
+        points[i] = Gdiplus::Point(polygon[i].x, polygon[i].y);
     Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
     path.AddPolygon(points, 6);
     Gdiplus::Pen pen(ToColor(color), static_cast<Gdiplus::REAL>(ArrowHeadForWidth(width).penWidth));
@@ -110,7 +112,7 @@ void DrawBrushStroke(Gdiplus::Graphics& g, int width, uint32_t color, const std:
     g.DrawPath(&pen, &path);
 }
 
-}  // namespace
+} // namespace
 
 void DrawBrushItem(Gdiplus::Graphics& g, int width, uint32_t color, const std::vector<POINT>& points) {
     DrawBrushStroke(g, width, color, points, nullptr);
@@ -152,17 +154,21 @@ void DrawPaintItem(Gdiplus::Graphics& g, const tagPaintItem& item) {
 
 namespace {
 
-bool InClosedRange(LONG v, LONG low, LONG high) { return v >= low && v <= high; }
+bool InClosedRange(LONG v, LONG low, LONG high) {
+    return v >= low && v <= high;
+}
 
-}  // namespace
+} // namespace
 
 bool ShouldDrawCurrentItem(const tagPaintScene& scene) {
     const tagPaintItem* item = scene.currentItem;
     if (!item || !scene.buttonDown) return false;
     if (item->endX <= 0 || item->endY <= 0) return false;
     const RECT& s = scene.selection;
-    if (!InClosedRange(item->startX, s.left, s.right) || !InClosedRange(item->endX, s.left, s.right)) return false;
-    if (!InClosedRange(item->startY, s.top, s.bottom) || !InClosedRange(item->endY, s.top, s.bottom)) return false;
+    if (!InClosedRange(item->startX, s.left, s.right) || !InClosedRange(item->endX, s.left, s.right))
+        return false;
+    if (!InClosedRange(item->startY, s.top, s.bottom) || !InClosedRange(item->endY, s.top, s.bottom))
+        return false;
     return !(item->endX == scene.dragStart.x && item->endY == scene.dragStart.y);
 }
 
@@ -199,7 +205,9 @@ void DrawScene(Gdiplus::Graphics& g, const tagPaintScene& scene, bool clipped, c
     if (ShouldDrawCurrentItem(scene)) DrawClipped(g, *scene.currentItem, clipped, clip);
 }
 
-LONG Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
+LONG Area(const RECT& r) {
+    return (r.right - r.left) * (r.bottom - r.top);
+}
 
 // The surface of the bitmap selected into `dc`, empty for a DC without one.
 RECT SurfaceOf(HDC dc) {
@@ -231,7 +239,7 @@ bool DrawThroughSmallBuffer(HDC dc, const tagPaintScene& scene, const RECT& clip
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void DrawPaintItems(HDC dc, const tagPaintScene& scene) {
     RECT clip{};
@@ -247,7 +255,8 @@ void DrawPaintItems(HDC dc, const tagPaintScene& scene) {
     DrawScene(g, scene, clipped, clip);
 }
 
-uilib::BitmapHandle ComposeSelectionBitmap(HBITMAP desktopImage, const tagPaintScene& scene, const RECT& rect) {
+uilib::BitmapHandle ComposeSelectionBitmap(HBITMAP desktopImage, const tagPaintScene& scene,
+                                           const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (!desktopImage || width <= 0 || height <= 0) return {};

@@ -20,7 +20,7 @@ class Graphics;
 // Everything DrawPaintItems needs from the capture window.
 struct tagPaintScene {
     const PaintItemList* items = nullptr;
-    const tagPaintItem* currentItem = nullptr;  // the item being drawn, if any
+    const tagPaintItem* currentItem = nullptr; // the item being drawn, if any
     bool buttonDown = false;
     RECT selection{};
     POINT dragStart{};
@@ -48,4 +48,5 @@ void DrawPaintItems(HDC dc, const tagPaintScene& scene);
 
 // Draws the items into the frozen desktop image itself, then copies `rect` out of it into a
 // new bitmap that the caller owns. An empty bitmap handle when the rectangle is empty or GDI fails.
-uilib::BitmapHandle ComposeSelectionBitmap(HBITMAP desktopImage, const tagPaintScene& scene, const RECT& rect);
+uilib::BitmapHandle ComposeSelectionBitmap(HBITMAP desktopImage, const tagPaintScene& scene,
+                                           const RECT& rect);

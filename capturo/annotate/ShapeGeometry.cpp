@@ -19,14 +19,16 @@ struct tagVec {
     double y;
 };
 
-tagVec Rotate(tagVec d, double c, double s) { return tagVec{c * d.x - s * d.y, s * d.x + c * d.y}; }
+tagVec Rotate(tagVec d, double c, double s) {
+    return tagVec{c * d.x - s * d.y, s * d.x + c * d.y};
+}
 
 POINT Offset(POINT tip, double length, tagVec dir, double norm) {
     return POINT{static_cast<LONG>(tip.x + length * dir.x / norm),
                  static_cast<LONG>(tip.y + length * dir.y / norm)};
 }
 
-}  // namespace
+} // namespace
 
 tagArrowHead ArrowHeadForWidth(int width) {
     if (width == 2) return tagArrowHead{1, 10, 8};
@@ -57,7 +59,9 @@ std::array<POINT, 6> ComputeArrowPolygon(POINT tail, POINT tip, int width) {
 
 namespace {
 
-tagPointF ToPointF(POINT p) { return tagPointF{static_cast<float>(p.x), static_cast<float>(p.y)}; }
+tagPointF ToPointF(POINT p) {
+    return tagPointF{static_cast<float>(p.x), static_cast<float>(p.y)};
+}
 
 // Integer midpoint, rounding toward zero like the C division.
 tagPointF Midpoint(POINT a, POINT b) {
@@ -72,7 +76,7 @@ tagBezierF QuadraticAsCubic(tagPointF q, tagPointF s, tagPointF e) {
                       e};
 }
 
-}  // namespace
+} // namespace
 
 tagBrushPath ComputeBrushPath(const std::vector<POINT>& samples) {
     tagBrushPath path;
@@ -110,20 +114,24 @@ RECT Grown(RECT r, int by) {
     return RECT{r.left - by, r.top - by, r.right + by + 1, r.bottom + by + 1};
 }
 
-int PenReach(int width) { return std::abs(width) / 2 + 1 + kAntialiasRoom; }
+int PenReach(int width) {
+    return std::abs(width) / 2 + 1 + kAntialiasRoom;
+}
 
-}  // namespace
+} // namespace
 
 RECT ItemPaintBounds(const tagPaintItem& item) {
     if (item.kind == kKindBrush) {
         if (item.points.empty()) return RECT{0, 0, 0, 0};
-        return Grown(BoxOf(item.points.data(), item.points.data() + item.points.size()), PenReach(item.width));
+        return Grown(BoxOf(item.points.data(), item.points.data() + item.points.size()),
+                     PenReach(item.width));
     }
     const POINT ends[2] = {{item.startX, item.startY}, {item.endX, item.endY}};
     const RECT box = BoxOf(ends, ends + 2);
     // Wrapped text may run below its box where the drawing does not clip it: allow two lines.
     if (item.kind == kKindText) {
-        return Grown(RECT{box.left - 3, box.top, box.right, box.bottom + 2 * std::abs(item.width)}, kAntialiasRoom);
+        return Grown(RECT{box.left - 3, box.top, box.right, box.bottom + 2 * std::abs(item.width)},
+                     kAntialiasRoom);
     }
     if (item.kind == kKindArrow) {
         const tagArrowHead head = ArrowHeadForWidth(item.width);

@@ -9,9 +9,9 @@
 struct tagPaintItem;
 
 struct tagArrowHead {
-    int penWidth;     // 1, 2 or 3
-    int outerLength;  // A: tip to barb
-    int innerLength;  // B: tip to the shaft's base corners
+    int penWidth;    // 1, 2 or 3
+    int outerLength; // A: tip to barb
+    int innerLength; // B: tip to the shaft's base corners
 };
 
 // Width 2 -> pen 1 (10/8), 4 -> pen 2 (18/16), anything else -> pen 3 (22/19).

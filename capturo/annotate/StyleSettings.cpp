@@ -5,10 +5,14 @@
 
 namespace {
 
-int32_t& WidthOf(tagToolStyles& s, PaintKind kind) { return s.widths[kind - 1]; }
-uint32_t& ColorOf(tagToolStyles& s, PaintKind kind) { return s.colors[kind - 1]; }
+int32_t& WidthOf(tagToolStyles& s, PaintKind kind) {
+    return s.widths[kind - 1];
+}
+uint32_t& ColorOf(tagToolStyles& s, PaintKind kind) {
+    return s.colors[kind - 1];
+}
 
-}  // namespace
+} // namespace
 
 std::wstring StylesFilePath(const std::wstring& exePath) {
     const size_t slash = exePath.rfind(L'\\');
@@ -26,13 +30,14 @@ void LoadStyles(const std::wstring& iniPath, tagToolStyles& styles) {
     if (iniPath.empty()) return;
     for (const tagSettingsKey& key : kSettingsKeys) {
         const int fallback = key.isColor ? kMissingColorIndex : kMissingWidth;
-        const int value = static_cast<int>(
-            ::GetPrivateProfileIntW(kSettingsSection, key.name, fallback, iniPath.c_str()));
+        const int value =
+            static_cast<int>(::GetPrivateProfileIntW(kSettingsSection, key.name, fallback, iniPath.c_str()));
         if (key.isColor) {
             ColorOf(styles, key.kind) = PaletteColor(value);
         } else {
             // A pen of no width or of millions of pixels is no style anybody chose.
-            WidthOf(styles, key.kind) = value >= kMinFileWidth && value <= kMaxFileWidth ? value : kMissingWidth;
+            WidthOf(styles, key.kind) =
+                value >= kMinFileWidth && value <= kMaxFileWidth ? value : kMissingWidth;
         }
     }
 }

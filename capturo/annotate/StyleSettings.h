@@ -17,7 +17,7 @@ struct tagToolStyles {
 struct tagSettingsKey {
     const wchar_t* name;
     PaintKind kind;
-    bool isColor;  // a palette index, else a width in pixels
+    bool isColor; // a palette index, else a width in pixels
 };
 
 // In the order they are read and written.

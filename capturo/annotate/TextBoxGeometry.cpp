@@ -51,7 +51,7 @@ void ShrinkEdges(const tagTextGrowthInput& in, RECT& r) {
     }
 }
 
-}  // namespace
+} // namespace
 
 tagTextGrowth GrowTextRect(const tagTextGrowthInput& in) {
     tagTextGrowth out{in.textRect, false, false};

@@ -23,18 +23,18 @@ RECT OpenTextRect(RECT textRect, POINT dragStart, POINT dragEnd, const RECT& sel
 struct tagTextGrowthInput {
     RECT textRect;
     RECT selection;
-    POINT caret;        // window pixels
-    int fontIndex;      // the box's font index, equal to its size in pixels
-    int comboSize;      // the integer value of the font-size list's text
-    int length;         // text length now, as the box counts it
-    int lastLength;     // the length after the last handled change
+    POINT caret;    // window pixels
+    int fontIndex;  // the box's font index, equal to its size in pixels
+    int comboSize;  // the integer value of the font-size list's text
+    int length;     // text length now, as the box counts it
+    int lastLength; // the length after the last handled change
     int lineCount;
 };
 
 struct tagTextGrowth {
     RECT textRect;
-    bool appendLineBreak;  // the caret came within one font size of the selection's right edge
-    bool makeReadOnly;     // the caret left the selection: undo the typing and lock the box
+    bool appendLineBreak; // the caret came within one font size of the selection's right edge
+    bool makeReadOnly;    // the caret left the selection: undo the typing and lock the box
 };
 
 tagTextGrowth GrowTextRect(const tagTextGrowthInput& in);

@@ -15,9 +15,11 @@ RECT GetToolbarRect(const RECT& selection, const RECT& screen) {
 
 namespace {
 
-RECT RectAt(LONG x, LONG y, SIZE size) { return RECT{x, y, x + size.cx, y + size.cy}; }
+RECT RectAt(LONG x, LONG y, SIZE size) {
+    return RECT{x, y, x + size.cx, y + size.cy};
+}
 
-}  // namespace
+} // namespace
 
 tagPanelLayout ComputePanelLayout(const RECT& toolbar, int32_t kind) {
     tagPanelLayout layout{};

@@ -18,10 +18,10 @@ inline constexpr int kToolbarRoom = 32;
 RECT GetToolbarRect(const RECT& selection, const RECT& screen);
 
 struct tagPanelLayout {
-    bool fontPanel;     // the first panel is the font-size panel (text tool), else pen size
-    RECT firstPanel;    // pen-size or font-size panel
+    bool fontPanel;  // the first panel is the font-size panel (text tool), else pen size
+    RECT firstPanel; // pen-size or font-size panel
     RECT colorPanel;
-    RECT panelRect;     // area covered by both
+    RECT panelRect; // area covered by both
 };
 
 // The panel row sits 2 pixels under the toolbar rectangle, wherever the toolbar is.

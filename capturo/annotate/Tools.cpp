@@ -49,7 +49,7 @@ LONG ClampCoordinate(LONG v, LONG low, LONG high, int32_t margin) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 POINT ClampToSelection(POINT p, const RECT& selection, int32_t margin) {
     return POINT{ClampCoordinate(p.x, selection.left, selection.right, margin),

@@ -8,8 +8,8 @@
 
 struct tagToolInfo {
     PaintKind kind;
-    const wchar_t* option;   // toolbar option in the group "penstyle"
-    UINT command;            // the command that selects it
+    const wchar_t* option; // toolbar option in the group "penstyle"
+    UINT command;          // the command that selects it
     const wchar_t* tooltip;
 };
 
@@ -28,9 +28,9 @@ const tagToolInfo* FindToolByOption(const wchar_t* option);
 const tagToolInfo* FindToolByCommand(UINT command);
 
 struct tagPenSize {
-    const wchar_t* button;  // option in the group "pensize"
-    int32_t width;          // penWidth
-    int32_t margin;         // penMargin: distance kept from the selection edges
+    const wchar_t* button; // option in the group "pensize"
+    int32_t width;         // penWidth
+    int32_t margin;        // penMargin: distance kept from the selection edges
 };
 
 inline constexpr tagPenSize kPenSizes[] = {

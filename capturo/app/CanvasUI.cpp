@@ -7,19 +7,17 @@ namespace {
 
 constexpr DWORD kFrameColour = 0xFF00AEFF;
 
-}  // namespace
+} // namespace
 
 LPVOID CCanvasUI::GetInterface(LPCTSTR name) {
-    if (std::wcscmp(name, L"Canvas") == 0)
-        return this;
+    if (std::wcscmp(name, L"Canvas") == 0) return this;
     return CControlUI::GetInterface(name);
 }
 
 void CCanvasUI::DoEvent(TEventUI&) {}
 
 LPVOID CCanvasContainerUI::GetInterface(LPCTSTR name) {
-    if (std::wcscmp(name, L"CanvasContainer") == 0)
-        return this;
+    if (std::wcscmp(name, L"CanvasContainer") == 0) return this;
     return CContainerUI::GetInterface(name);
 }
 
@@ -28,7 +26,8 @@ RECT CCanvasContainerUI::GetHandleRect(int index) const {
 }
 
 LPCWSTR CCanvasContainerUI::HitTest(POINT p, int& code) {
-    const RECT screen = m_pManager && m_pManager->GetRoot() ? m_pManager->GetRoot()->GetPos() : host_->GetScreenRect();
+    const RECT screen =
+        m_pManager && m_pManager->GetRoot() ? m_pManager->GetRoot()->GetPos() : host_->GetScreenRect();
     const tagFrameHit hit = HitTestFrame(m_rcItem, GetInset().left, screen, p, host_->IsToolActive());
     code = hit.code;
     return hit.cursor;
@@ -37,8 +36,7 @@ LPCWSTR CCanvasContainerUI::HitTest(POINT p, int& code) {
 void CCanvasContainerUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
     case UIEVENT_SETCURSOR:
-        if (IsCaptured())
-            return;
+        if (IsCaptured()) return;
         if (IsEnabled()) {
             SetCursor(LoadCursorW(nullptr, HitTest(event.ptMouse, hitCode_)));
             return;
@@ -54,11 +52,9 @@ void CCanvasContainerUI::DoEvent(TEventUI& event) {
         OnButtonUp();
         return;
     case UIEVENT_MOUSEMOVE:
-        if (!IsCaptured())
-            return;
+        if (!IsCaptured()) return;
         OnCapturedMove(event.ptMouse);
-        if (host_->IsToolActive())
-            return;
+        if (host_->IsToolActive()) return;
         break;
     default:
         break;
@@ -80,8 +76,7 @@ void CCanvasContainerUI::OnButtonDown(POINT p) {
 }
 
 void CCanvasContainerUI::OnButtonUp() {
-    if (!IsCaptured())
-        return;
+    if (!IsCaptured()) return;
     if (IsResizeCode(hitCode_)) {
         host_->ShowToolbar();
         host_->SetMagnifierShown(false);
@@ -93,11 +88,11 @@ void CCanvasContainerUI::OnCapturedMove(POINT p) {
     const RECT screen = host_->GetScreenRect();
     const tagSelectionInsets current = host_->GetSelectionInsets();
     if (host_->IsToolActive()) {
-        if (!IsResizeCode(hitCode_))
-            return;
+        if (!IsResizeCode(hitCode_)) return;
         const tagSelectionInsets resized = ResizeSelection(current, hitCode_, p, anchor_, screen);
         last_ = p;
-        const RECT sel = KeepClearOfItems(SelectionRectFromInsets(screen, resized), host_->RecomputeItemsBounds());
+        const RECT sel =
+            KeepClearOfItems(SelectionRectFromInsets(screen, resized), host_->RecomputeItemsBounds());
         tagSelectionInsets limited;
         limited.left = sel.left - screen.left;
         limited.top = sel.top - screen.top;
@@ -113,14 +108,12 @@ void CCanvasContainerUI::OnCapturedMove(POINT p) {
         next = MoveSelection(current, p.x - last_.x, p.y - last_.y);
     last_ = p;
     host_->SetSelectionInsets(next);
-    if (hitCode_ == kHitMove)
-        host_->PlaceToolbar();
+    if (hitCode_ == kHitMove) host_->PlaceToolbar();
 }
 
 bool CCanvasContainerUI::DoPaint(HDC dc, const RECT& paint, CControlUI* stop) {
     // The annotations lie under the frame lines.
-    if (!host_->DrawPaintItems(dc))
-        return false;
+    if (!host_->DrawPaintItems(dc)) return false;
     const bool result = CContainerUI::DoPaint(dc, paint, stop);
     PaintHandles(dc, paint);
     return result;
@@ -128,10 +121,10 @@ bool CCanvasContainerUI::DoPaint(HDC dc, const RECT& paint, CControlUI* stop) {
 
 void CCanvasContainerUI::PaintBorder(HDC dc) {
     // Setting a colour invalidates the control; while painting, only when it changes.
-    if (GetBorderColor() != kFrameColour)
-        SetBorderColor(kFrameColour);
+    if (GetBorderColor() != kFrameColour) SetBorderColor(kFrameColour);
     const int inset = GetInset().left;
-    const RECT line{m_rcItem.left + inset, m_rcItem.top + inset, m_rcItem.right - inset, m_rcItem.bottom - inset};
+    const RECT line{m_rcItem.left + inset, m_rcItem.top + inset, m_rcItem.right - inset,
+                    m_rcItem.bottom - inset};
     CRenderEngine::DrawRect(dc, line, GetBorderSize(), kFrameColour);
 }
 
@@ -140,12 +133,10 @@ void CCanvasContainerUI::PaintBorder(HDC dc) {
 void CCanvasContainerUI::PaintHandles(HDC dc, const RECT& paint) {
     const RECT outer = GrowRect(m_rcItem, (5 * GetInset().left) / 2);
     RECT area{};
-    if (!IntersectRect(&area, &outer, &paint))
-        return;
+    if (!IntersectRect(&area, &outer, &paint)) return;
     CRenderClip clip;
     CRenderClip::GenerateClip(dc, area, clip);
     for (int n = kHitTopLeft; n <= kHitBottomRight; ++n) {
-        if (n != kHitMove)
-            CRenderEngine::DrawColor(dc, GetHandleRect(n), kFrameColour);
+        if (n != kHitMove) CRenderEngine::DrawColor(dc, GetHandleRect(n), kFrameColour);
     }
 }

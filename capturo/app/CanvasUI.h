@@ -7,7 +7,7 @@
 
 // What the frame needs from the capture window.
 class ISelectionHost {
-public:
+  public:
     virtual ~ISelectionHost() = default;
     virtual RECT GetScreenRect() const = 0;
     virtual tagSelectionInsets GetSelectionInsets() const = 0;
@@ -24,14 +24,14 @@ public:
 };
 
 class CCanvasUI : public CControlUI {
-public:
+  public:
     LPCTSTR GetClass() const override { return L"Canvas"; }
     LPVOID GetInterface(LPCTSTR name) override;
     void DoEvent(TEventUI& event) override;
 };
 
 class CCanvasContainerUI : public CContainerUI {
-public:
+  public:
     explicit CCanvasContainerUI(ISelectionHost* host) : host_(host) {}
 
     LPCTSTR GetClass() const override { return L"CanvasContainer"; }
@@ -47,7 +47,7 @@ public:
     LPCWSTR HitTest(POINT p, int& code);
     bool IsCaptured() const { return (state_ & UISTATE_CAPTURED) != 0; }
 
-private:
+  private:
     void OnButtonDown(POINT p);
     void OnButtonUp();
     void OnCapturedMove(POINT p);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr DWORD kMaskColour = 0x4F000000;
 
-}  // namespace
+} // namespace
 
 RECT GetScreenRect() {
     RECT screen{};
@@ -27,12 +27,10 @@ uilib::BitmapHandle CaptureDesktopBitmap() {
     const int height = screen.bottom - screen.top;
     const HWND desktop = GetDesktopWindow();
     uilib::WindowDC desktopDC(desktop);
-    if (!desktopDC)
-        return {};
+    if (!desktopDC) return {};
     uilib::MemoryDC memory(desktopDC.Get());
     uilib::BitmapHandle bitmap(CreateCompatibleBitmap(desktopDC.Get(), width, height));
-    if (!memory || !bitmap)
-        return {};
+    if (!memory || !bitmap) return {};
     uilib::ScopedSelect select(memory.Get(), bitmap.Get());
     CopyScreenRows(memory.Get(), desktopDC.Get(), width, height, CaptureBandRows(uilib::IsWine()));
     return bitmap;
@@ -47,8 +45,7 @@ uilib::BitmapHandle CreateMaskBitmap(HWND window) {
     uilib::WindowDC windowDC(window);
     BYTE* bits = nullptr;
     uilib::BitmapHandle bitmap(CRenderEngine::CreateARGB32Bitmap(windowDC.Get(), width, height, &bits));
-    if (!bitmap || !bits)
-        return {};
+    if (!bitmap || !bits) return {};
     std::fill_n(reinterpret_cast<DWORD*>(bits), static_cast<size_t>(width) * height, kMaskColour);
     return bitmap;
 }

@@ -28,22 +28,19 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
     LineTo(dc, x1, y1);
 }
 
-}  // namespace
+} // namespace
 
 LPVOID CMagnifierUI::GetInterface(LPCTSTR name) {
-    if (std::wcscmp(name, L"Magnifier") == 0)
-        return this;
+    if (std::wcscmp(name, L"Magnifier") == 0) return this;
     return CControlUI::GetInterface(name);
 }
 
 bool CMagnifierUI::DoPaint(HDC dc, const RECT& paint, CControlUI* stop) {
     RECT area{};
-    if (!IntersectRect(&area, &paint, &m_rcItem))
-        return true;
+    if (!IntersectRect(&area, &paint, &m_rcItem)) return true;
     CRenderClip clip;
     CRenderClip::GenerateClip(dc, area, clip);
-    if (!CControlUI::DoPaint(dc, paint, stop))
-        return false;
+    if (!CControlUI::DoPaint(dc, paint, stop)) return false;
     return painter_ ? painter_->PaintOverlay(dc) : true;
 }
 
@@ -51,8 +48,7 @@ int SizeLabelDrawnWidth(const std::wstring& sizeText) {
     // Asked for on every paint and repaint of the label: the last answer is kept.
     static std::wstring lastText;
     static int lastWidth = 0;
-    if (!lastText.empty() && sizeText == lastText)
-        return lastWidth;
+    if (!lastText.empty() && sizeText == lastText) return lastWidth;
     int width = SizeLabelWidth(sizeText.size());
     uilib::MemoryDC memory(nullptr);
     uilib::FontHandle font = MakeLabelFont();
@@ -72,8 +68,7 @@ bool DrawSizeLabel(HDC dc, const std::wstring& sizeText, POINT origin) {
     uilib::MemoryDC memory(dc);
     uilib::BitmapHandle bitmap(CreateCompatibleBitmap(dc, width, kSizeLabelHeight));
     uilib::FontHandle font = MakeLabelFont();
-    if (!memory || !bitmap)
-        return true;
+    if (!memory || !bitmap) return true;
     uilib::ScopedSelect selectBitmap(memory.Get(), bitmap.Get());
     CRenderEngine::DrawColor(memory.Get(), RECT{0, 0, width, kSizeLabelHeight}, kLabelBackground);
     uilib::ScopedSelect selectFont(memory.Get(), font.Get());
@@ -90,8 +85,7 @@ bool DrawMagnifier(HDC dc, const std::wstring& colourText, const RECT& panel, co
     const int zw = zoom.right - zoom.left, zh = zoom.bottom - zoom.top;
     uilib::MemoryDC memory(dc);
     uilib::BitmapHandle bitmap(CreateCompatibleBitmap(dc, pw, ph));
-    if (!memory || !bitmap)
-        return true;
+    if (!memory || !bitmap) return true;
     uilib::ScopedSelect selectBitmap(memory.Get(), bitmap.Get());
     CRenderEngine::DrawColor(memory.Get(), RECT{0, 0, pw, ph}, kPanelBackground);
     SetStretchBltMode(memory.Get(), COLORONCOLOR);

@@ -9,20 +9,20 @@
 
 // What the magnifier control paints over the window.
 class IOverlayPainter {
-public:
+  public:
     virtual ~IOverlayPainter() = default;
     virtual bool PaintOverlay(HDC dc) = 0;
 };
 
 class CMagnifierUI : public CControlUI {
-public:
+  public:
     explicit CMagnifierUI(IOverlayPainter* painter) : painter_(painter) {}
     ~CMagnifierUI() override = default;
     LPCTSTR GetClass() const override { return L"Magnifier"; }
     LPVOID GetInterface(LPCTSTR name) override;
     bool DoPaint(HDC dc, const RECT& paint, CControlUI* stop) override;
 
-private:
+  private:
     IOverlayPainter* painter_;
 };
 

@@ -14,18 +14,16 @@ RECT Strip(int lo0, int lo1, int span0, int span1, bool vertical, int reach) {
     return vertical ? RECT{a, span0 - reach, b, span1 + reach} : RECT{span0 - reach, a, span1 + reach, b};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<RECT> SelectionChangeAreas(const RECT& before, const RECT& after, int reach) {
     std::vector<RECT> areas;
     const int top = std::min(before.top, after.top), bottom = std::max(before.bottom, after.bottom);
     const int left = std::min(before.left, after.left), right = std::max(before.right, after.right);
-    if (before.left != after.left)
-        areas.push_back(Strip(before.left, after.left, top, bottom, true, reach));
+    if (before.left != after.left) areas.push_back(Strip(before.left, after.left, top, bottom, true, reach));
     if (before.right != after.right)
         areas.push_back(Strip(before.right, after.right, top, bottom, true, reach));
-    if (before.top != after.top)
-        areas.push_back(Strip(before.top, after.top, left, right, false, reach));
+    if (before.top != after.top) areas.push_back(Strip(before.top, after.top, left, right, false, reach));
     if (before.bottom != after.bottom)
         areas.push_back(Strip(before.bottom, after.bottom, left, right, false, reach));
     // The edge handles sit at the edges' midpoints, which move with the opposite edges too.
@@ -41,13 +39,11 @@ std::vector<RECT> SelectionChangeAreas(const RECT& before, const RECT& after, in
 }
 
 SavedUpdateRegion::SavedUpdateRegion(HWND window) : window_(window), region_(CreateRectRgn(0, 0, 0, 0)) {
-    if (region_ && GetUpdateRgn(window_, region_.Get(), FALSE) == ERROR)
-        region_.Reset();
+    if (region_ && GetUpdateRgn(window_, region_.Get(), FALSE) == ERROR) region_.Reset();
 }
 
 void SavedUpdateRegion::DiscardNewInvalidation() {
-    if (!region_)
-        return;
+    if (!region_) return;
     ValidateRect(window_, nullptr);
     InvalidateRgn(window_, region_.Get(), FALSE);
 }

@@ -21,12 +21,12 @@ std::vector<RECT> SelectionChangeAreas(const RECT& before, const RECT& after, in
 
 // The window's pending update region, kept across a change whose own invalidation is replaced.
 class SavedUpdateRegion {
-public:
+  public:
     explicit SavedUpdateRegion(HWND window);
     // Drops every invalidation made since construction, keeping what was pending before.
     void DiscardNewInvalidation();
 
-private:
+  private:
     HWND window_;
     uilib::RegionHandle region_;
 };

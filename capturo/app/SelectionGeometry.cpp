@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kEdgePriorityDistance = 20;  // a frame edge this close to the screen's wins over corners
+constexpr int kEdgePriorityDistance = 20; // a frame edge this close to the screen's wins over corners
 constexpr int kItemClearance = 3;
 
 bool Contains(const RECT& r, POINT p) {
@@ -22,10 +22,11 @@ void SpanY(tagSelectionInsets& out, const RECT& screen, int y, int ay) {
     out.bottom = std::max(0, static_cast<int>(screen.bottom) - std::max(y, ay));
 }
 
-}  // namespace
+} // namespace
 
 RECT SelectionRectFromInsets(const RECT& screen, const tagSelectionInsets& in) {
-    return RECT{screen.left + in.left, screen.top + in.top, screen.right - in.right, screen.bottom - in.bottom};
+    return RECT{screen.left + in.left, screen.top + in.top, screen.right - in.right,
+                screen.bottom - in.bottom};
 }
 
 tagSelectionInsets InsetsFromRect(const RECT& screen, const RECT& r) {
@@ -57,15 +58,24 @@ RECT GetHandleRect(const RECT& f, int inset, int index) {
     const int cy = (f.top + f.bottom) / 2;
     const int h = (5 * inset) / 2;
     switch (index) {
-    case kHitTopLeft: return RECT{f.left - h, f.top - h, f.left + h, f.top + h};
-    case kHitTop: return RECT{cx, f.top - h, cx + h, f.top + h};
-    case kHitTopRight: return RECT{f.right - h, f.top - h, f.right + h, f.top + h};
-    case kHitLeft: return RECT{f.left - h, cy, f.left + h, cy + h};
-    case kHitRight: return RECT{f.right - h, cy, f.right + h, cy + h};
-    case kHitBottomLeft: return RECT{f.left - h, f.bottom - h, f.left + h, f.bottom + h};
-    case kHitBottom: return RECT{cx, f.bottom - h, cx + h, f.bottom + h};
-    case kHitBottomRight: return RECT{f.right - h, f.bottom - h, f.right + h, f.bottom + h};
-    default: return RECT{0, 0, 0, 0};
+    case kHitTopLeft:
+        return RECT{f.left - h, f.top - h, f.left + h, f.top + h};
+    case kHitTop:
+        return RECT{cx, f.top - h, cx + h, f.top + h};
+    case kHitTopRight:
+        return RECT{f.right - h, f.top - h, f.right + h, f.top + h};
+    case kHitLeft:
+        return RECT{f.left - h, cy, f.left + h, cy + h};
+    case kHitRight:
+        return RECT{f.right - h, cy, f.right + h, cy + h};
+    case kHitBottomLeft:
+        return RECT{f.left - h, f.bottom - h, f.left + h, f.bottom + h};
+    case kHitBottom:
+        return RECT{cx, f.bottom - h, cx + h, f.bottom + h};
+    case kHitBottomRight:
+        return RECT{f.right - h, f.bottom - h, f.right + h, f.bottom + h};
+    default:
+        return RECT{0, 0, 0, 0};
     }
 }
 
@@ -78,42 +88,52 @@ tagFrameHit HitTestFrame(const RECT& f, int inset, const RECT& screen, POINT p, 
         }
     }
     const int w = 2 * inset;
-    struct Band { RECT rect; bool nearScreenEdge; int code; };
+    struct Band {
+        RECT rect;
+        bool nearScreenEdge;
+        int code;
+    };
     const Band bands[] = {
-        {RECT{f.left, f.bottom - w, f.right, f.bottom}, screen.bottom - f.bottom < kEdgePriorityDistance, kHitBottom},
-        {RECT{f.right - w, f.top, f.right, f.bottom}, screen.right - f.right < kEdgePriorityDistance, kHitRight},
+        {RECT{f.left, f.bottom - w, f.right, f.bottom}, screen.bottom - f.bottom < kEdgePriorityDistance,
+         kHitBottom},
+        {RECT{f.right - w, f.top, f.right, f.bottom}, screen.right - f.right < kEdgePriorityDistance,
+         kHitRight},
         {RECT{f.left, f.top, f.left + w, f.bottom}, f.left - screen.left < kEdgePriorityDistance, kHitLeft},
         {RECT{f.left, f.top, f.right, f.top + w}, f.top - screen.top < kEdgePriorityDistance, kHitTop},
     };
     for (const Band& band : bands) {
-        if ((code < 0 || band.nearScreenEdge) && Contains(band.rect, p))
-            code = band.code;
+        if ((code < 0 || band.nearScreenEdge) && Contains(band.rect, p)) code = band.code;
     }
-    static const LPCWSTR cursors[] = {IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZEALL,
-                                      IDC_SIZEWE, IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE};
-    if (code < 0)
-        return toolActive ? tagFrameHit{kHitNone, IDC_CROSS} : tagFrameHit{kHitMove, IDC_SIZEALL};
+    static const LPCWSTR cursors[] = {IDC_SIZENWSE, IDC_SIZENS,   IDC_SIZENESW, IDC_SIZEWE,  IDC_SIZEALL,
+                                      IDC_SIZEWE,   IDC_SIZENESW, IDC_SIZENS,   IDC_SIZENWSE};
+    if (code < 0) return toolActive ? tagFrameHit{kHitNone, IDC_CROSS} : tagFrameHit{kHitMove, IDC_SIZEALL};
     return tagFrameHit{code, cursors[code]};
 }
 
 POINT AnchorForHit(int code, const RECT& sel) {
     switch (code) {
-    case kHitTopLeft: case kHitTop: case kHitLeft: return POINT{sel.right, sel.bottom};
-    case kHitTopRight: case kHitRight: return POINT{sel.left, sel.bottom};
-    case kHitBottomLeft: case kHitBottom: return POINT{sel.right, sel.top};
-    default: return POINT{sel.left, sel.top};
+    case kHitTopLeft:
+    case kHitTop:
+    case kHitLeft:
+        return POINT{sel.right, sel.bottom};
+    case kHitTopRight:
+    case kHitRight:
+        return POINT{sel.left, sel.bottom};
+    case kHitBottomLeft:
+    case kHitBottom:
+        return POINT{sel.right, sel.top};
+    default:
+        return POINT{sel.left, sel.top};
     }
 }
 
 tagSelectionInsets ResizeSelection(const tagSelectionInsets& current, int code, POINT p, POINT anchor,
-                                const RECT& screen) {
+                                   const RECT& screen) {
     tagSelectionInsets out = current;
-    const bool corner = code == kHitTopLeft || code == kHitTopRight || code == kHitBottomLeft ||
-                        code == kHitBottomRight;
-    if (corner || code == kHitLeft || code == kHitRight)
-        SpanX(out, screen, p.x, anchor.x);
-    if (corner || code == kHitTop || code == kHitBottom)
-        SpanY(out, screen, p.y, anchor.y);
+    const bool corner =
+        code == kHitTopLeft || code == kHitTopRight || code == kHitBottomLeft || code == kHitBottomRight;
+    if (corner || code == kHitLeft || code == kHitRight) SpanX(out, screen, p.x, anchor.x);
+    if (corner || code == kHitTop || code == kHitBottom) SpanY(out, screen, p.y, anchor.y);
     return out;
 }
 

@@ -18,7 +18,7 @@ struct tagSelectionInsets {
 
 // Parts of the selection frame, as hit codes: 0..8 row by row, 4 the interior.
 enum FrameHitCode {
-    kHitNone = -1,  // interior while a tool is active
+    kHitNone = -1, // interior while a tool is active
     kHitTopLeft = 0,
     kHitTop = 1,
     kHitTopRight = 2,
@@ -51,7 +51,7 @@ tagFrameHit HitTestFrame(const RECT& frame, int inset, const RECT& screen, POINT
 POINT AnchorForHit(int code, const RECT& selection);
 // Resizing by the part `code` to point p; edges that the part does not move keep their insets.
 tagSelectionInsets ResizeSelection(const tagSelectionInsets& current, int code, POINT p, POINT anchor,
-                                const RECT& screen);
+                                   const RECT& screen);
 // Moving by (dx, dy); an axis whose step would cross a screen edge does not move.
 tagSelectionInsets MoveSelection(const tagSelectionInsets& current, int dx, int dy);
 // Keeps every edge of `selection` at least 3 pixels outside the annotations' bounds.

@@ -23,20 +23,20 @@ FILE* TraceFile() {
     return file.get();
 }
 
-}  // namespace
+} // namespace
 
 void TraceStep(const char* step) {
     FILE* file = TraceFile();
-    if (!file)
-        return;
+    if (!file) return;
     LARGE_INTEGER f, c;
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&c);
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
     K32GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    std::fprintf(file, "%.2f %s %u/%u\n", 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart),
-                 step, static_cast<unsigned>(memory.WorkingSetSize >> 20),
+    std::fprintf(file, "%.2f %s %u/%u\n",
+                 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart), step,
+                 static_cast<unsigned>(memory.WorkingSetSize >> 20),
                  static_cast<unsigned>(memory.PeakWorkingSetSize >> 20));
     std::fflush(file);
 }

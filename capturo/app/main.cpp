@@ -15,8 +15,7 @@ std::string ArgumentsText() {
     const char* line = GetCommandLineA();
     bool quoted = false;
     while (*line && (quoted || (*line != ' ' && *line != '\t'))) {
-        if (*line == '"')
-            quoted = !quoted;
+        if (*line == '"') quoted = !quoted;
         ++line;
     }
     while (*line == ' ' || *line == '\t')
@@ -24,7 +23,7 @@ std::string ArgumentsText() {
     return line;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 #if __has_include("uilib/shadow/WndShadow.h")
@@ -35,8 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         // Never closed: the mutex marks this instance until the process ends.
         HANDLE mutex = CreateMutexW(nullptr, FALSE, mode.mutexName);
         if (GetLastError() == ERROR_ALREADY_EXISTS) {
-            if (mutex)
-                CloseHandle(mutex);
+            if (mutex) CloseHandle(mutex);
             return 0;
         }
     }
@@ -46,8 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         MessageBoxW(nullptr, L"GdiPlus开启失败", L"错误", MB_ICONERROR);
     CPaintManagerUI::SetInstance(instance);
     CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath());
-    if (FAILED(CoInitialize(nullptr)))
-        return 0;
+    if (FAILED(CoInitialize(nullptr))) return 0;
     CScrCaptureWnd* window = CScrCaptureWnd::GetInstance();
     window->SetResident(mode.resident);
     // A skin that cannot be built gives no window, and then there is no loop to run.
@@ -57,7 +54,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         CPaintManagerUI::MessageLoop();
     }
     CoUninitialize();
-    if (gdiplusToken)
-        Gdiplus::GdiplusShutdown(gdiplusToken);
+    if (gdiplusToken) Gdiplus::GdiplusShutdown(gdiplusToken);
     return 0;
 }

@@ -6,11 +6,11 @@
 #include "uilib/UILib.h"
 
 class CLoadGif : public WindowImplBase {
-public:
+  public:
     CLoadGif() = default;
     ~CLoadGif() override = default;
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"loading"; }
     void InitWindow() override;
     CDuiString GetSkinFolder() override { return L""; }
@@ -19,6 +19,6 @@ protected:
     UILIB_RESOURCETYPE GetResourceType() override { return UILIB_ZIPRESOURCE; }
     LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(CAPTURO_SKIN_RESOURCE_ID); }
 
-private:
+  private:
     CControlUI* layout_ = nullptr;
 };

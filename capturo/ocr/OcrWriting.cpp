@@ -21,14 +21,16 @@ namespace {
 
 constexpr DWORD kBlack = 0xFF000000;
 constexpr DWORD kRed = 0xFFFF0000;
-constexpr size_t kMaxRowCharacters = 5000;  // about a quarter of a second of wrapping
+constexpr size_t kMaxRowCharacters = 5000; // about a quarter of a second of wrapping
 
 int UserDataNumber(const CControlUI* c) {
     const CDuiString data = c->GetUserData();
     return data.IsEmpty() ? 0 : int(std::wcstol(data.GetData(), nullptr, 10));
 }
 
-void SetUserDataNumber(CControlUI* c, int n) { c->SetUserData(std::to_wstring(n).c_str()); }
+void SetUserDataNumber(CControlUI* c, int n) {
+    c->SetUserData(std::to_wstring(n).c_str());
+}
 
 // The field's colour for its whole text: under Wine a new default colour does not reach text
 // that is already there.
@@ -43,7 +45,9 @@ void SetFieldColour(CRichEditUI* field, DWORD argb) {
     field->Invalidate();
 }
 
-bool IsNamed(const CControlUI* c, const wchar_t* name) { return c && c->GetName() == name; }
+bool IsNamed(const CControlUI* c, const wchar_t* name) {
+    return c && c->GetName() == name;
+}
 
 // Places a floating control at `rc` relative to its parent.
 void PlaceFloating(CControlUI* c, const RECT& rc) {
@@ -62,7 +66,7 @@ void PlaceFloating(CControlUI* c, const RECT& rc) {
     }
 }
 
-}  // namespace
+} // namespace
 
 COcrWriting::COcrWriting(HWND captureWindow, tagResultWindowHost host)
     : captureWindow_(captureWindow), host_(std::move(host)) {}
@@ -79,8 +83,9 @@ void COcrWriting::InitWindow() {
     editButton_ = FindControl(L"btn_edit");
     copyButton_ = FindControl(L"btn_copy");
     saveButton_ = FindControl(L"btn_save");
-    emptyLine_ = FindControl(L"rows_status");  // optional: without it an empty list says nothing
-    if (!panelField_ || !panel_ || !rowList_ || !pictureView_ || !editButton_ || !copyButton_ || !saveButton_) {
+    emptyLine_ = FindControl(L"rows_status"); // optional: without it an empty list says nothing
+    if (!panelField_ || !panel_ || !rowList_ || !pictureView_ || !editButton_ || !copyButton_ ||
+        !saveButton_) {
         PostQuitMessage(0);
         return;
     }
@@ -90,7 +95,7 @@ void COcrWriting::InitWindow() {
         floating_->CenterWindow();
         floating_->ShowWindow(false, false);
     } else {
-        floating_ = nullptr;  // its final message deleted it
+        floating_ = nullptr; // its final message deleted it
     }
 }
 
@@ -106,7 +111,7 @@ void COcrWriting::OnFinalMessage(HWND hWnd) {
 
 void COcrWriting::Destroy() {
     if (m_hWnd && ::IsWindow(m_hWnd))
-        ::DestroyWindow(m_hWnd);  // the final message deletes the object
+        ::DestroyWindow(m_hWnd); // the final message deletes the object
     else
         delete this;
 }
@@ -167,7 +172,8 @@ void COcrWriting::BuildResultRows(const std::vector<tagScShape>& blocks) {
     CDialogBuilder builder;
     buildingRows_ = true;
     for (size_t i = 0; i < blocks.size(); ++i) {
-        CControlUI* row = i == 0 ? builder.Create(L"Userlistitem.xml", this, &m_pm) : builder.Create(this, &m_pm);
+        CControlUI* row =
+            i == 0 ? builder.Create(L"Userlistitem.xml", this, &m_pm) : builder.Create(this, &m_pm);
         if (!row) break;
         AddResultRow(row, RowTextFromBlock(blocks[i].text, CP_THREAD_ACP), int(i) + 1);
         rows_.back().box = RECT{blocks[i].left, blocks[i].top, blocks[i].right, blocks[i].bottom};
@@ -191,7 +197,8 @@ void COcrWriting::ShowEmptyLine() {
 }
 
 std::wstring COcrWriting::EmptyLineText() const {
-    return emptyLine_ && emptyLine_->IsVisible() ? std::wstring(emptyLine_->GetText().GetData()) : std::wstring();
+    return emptyLine_ && emptyLine_->IsVisible() ? std::wstring(emptyLine_->GetText().GetData())
+                                                 : std::wstring();
 }
 
 void COcrWriting::FillRowTexts() {
@@ -297,7 +304,7 @@ void COcrWriting::RelayoutRows() {
 }
 
 void COcrWriting::OnRowTextChanged(CRichEditUI* field) {
-    if (buildingRows_) return;  // the rows layout after the build gives every row its height
+    if (buildingRows_) return; // the rows layout after the build gives every row its height
     const int n = UserDataNumber(field);
     if (n < 1 || n > int(rows_.size()) || rows_[size_t(n) - 1].field != field) return;
     tagResultRow& r = rows_[size_t(n) - 1];
@@ -318,12 +325,15 @@ std::vector<std::wstring> COcrWriting::RowTexts() const {
     for (const tagResultRow& r : rows_) {
         if (!r.field) continue;
         // A shortened row gives its whole block text until the user edits it.
-        texts.push_back(!r.fullText.empty() && !r.edited ? r.fullText : std::wstring(r.field->GetText().GetData()));
+        texts.push_back(!r.fullText.empty() && !r.edited ? r.fullText
+                                                         : std::wstring(r.field->GetText().GetData()));
     }
     return texts;
 }
 
-std::wstring COcrWriting::RowsText() const { return JoinRowsText(RowTexts()); }
+std::wstring COcrWriting::RowsText() const {
+    return JoinRowsText(RowTexts());
+}
 
 // Very long rows may leave no memory for their copies: the copy then reports it as a failed
 // allocation and the save writes nothing.
@@ -343,7 +353,8 @@ void COcrWriting::SaveRows() {
         size_t t = 0;
         for (size_t i = 0; i < rows_.size(); ++i) {
             if (!rows_[i].field) continue;
-            content.blocks.push_back(tagResultBlock{int(i) + 1, rows_[i].box, texts[t++], rows_[i].confidence});
+            content.blocks.push_back(
+                tagResultBlock{int(i) + 1, rows_[i].box, texts[t++], rows_[i].confidence});
         }
     } catch (const std::bad_alloc&) {
         return;
@@ -359,8 +370,8 @@ void COcrWriting::FitPicture() {
     RECT wr{};
     ::GetWindowRect(m_hWnd, &wr);
     const tagPictureFit fit = FitPictureInWindow(naturalPicture_.right - naturalPicture_.left,
-                                                 naturalPicture_.bottom - naturalPicture_.top, wr.right - wr.left,
-                                                 wr.bottom - wr.top);
+                                                 naturalPicture_.bottom - naturalPicture_.top,
+                                                 wr.right - wr.left, wr.bottom - wr.top);
     PlaceFloating(pictureView_, fit.view);
     pictureView_->SetZoom(fit.zoom);
 }
@@ -384,7 +395,8 @@ void COcrWriting::OnMouseMove(POINT p) {
         RECT box{};
         if (pictureView_ && pictureView_->BlockBox(n, box)) {
             const double zoom = pictureView_->Zoom();
-            pictureView_->SetBadge(POINT{RoundScaled(box.left * zoom), RoundScaled(box.top * zoom)}, std::to_wstring(n));
+            pictureView_->SetBadge(POINT{RoundScaled(box.left * zoom), RoundScaled(box.top * zoom)},
+                                   std::to_wstring(n));
         }
         return;
     }
@@ -446,19 +458,36 @@ void COcrWriting::ShowFloatingText(int x, int y, int width, int height, CRichEdi
 
 LRESULT COcrWriting::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
-    case WM_WINDOWPOSCHANGING: KeepCentreWhenGrown(*reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case WM_SIZE: FitPicture(); break;
-    case WM_MOUSEMOVE: OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
-    case kMsgBlockHover: OnBlockHover(int(wParam), lParam != 0); break;
-    case kMsgRowsLayout: LayoutRows(); break;
-    case kMsgPictureFit: FitPicture(); break;
-    case kMsgRowsRelayout: RelayoutRows(); break;
+    case WM_WINDOWPOSCHANGING:
+        KeepCentreWhenGrown(*reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_SIZE:
+        FitPicture();
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
+    case kMsgBlockHover:
+        OnBlockHover(int(wParam), lParam != 0);
+        break;
+    case kMsgRowsLayout:
+        LayoutRows();
+        break;
+    case kMsgPictureFit:
+        FitPicture();
+        break;
+    case kMsgRowsRelayout:
+        RelayoutRows();
+        break;
     case WM_CLOSE:
         // The window system's close counts as the close button; the window stays for the next job.
         if (::IsWindowVisible(m_hWnd)) CloseResults();
         return 0;
-    case WM_DESTROY: floating_ = nullptr; break;  // the owned window goes first and deletes itself
-    default: break;
+    case WM_DESTROY:
+        floating_ = nullptr;
+        break; // the owned window goes first and deletes itself
+    default:
+        break;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }

@@ -36,15 +36,15 @@ struct tagResultRow {
     CControlUI* row = nullptr;
     CControlUI* order = nullptr;
     CRichEditUI* field = nullptr;
-    std::wstring pendingText;  // the block's text until the rows are laid out
-    std::wstring fullText;     // the block's whole text when the row shows only its start
-    bool edited = false;    // its shown text changed since the build
-    RECT box{};             // the block's box and confidence, for "result.json"
+    std::wstring pendingText; // the block's text until the rows are laid out
+    std::wstring fullText;    // the block's whole text when the row shows only its start
+    bool edited = false;      // its shown text changed since the build
+    RECT box{};               // the block's box and confidence, for "result.json"
     int confidence = 0;
 };
 
 class COcrWriting : public CShadowedWindow, public IResultWindow {
-public:
+  public:
     COcrWriting(HWND captureWindow, tagResultWindowHost host);
 
     // ---- IResultWindow ----
@@ -74,7 +74,7 @@ public:
     CRichEditShow* FloatingWindow() const { return floating_; }
     int RowsHeight() const { return rowsHeight_; }
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"UIOCRWriting"; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
@@ -87,7 +87,7 @@ protected:
     void Notify(TNotifyUI& msg) override;
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
 
-private:
+  private:
     ~COcrWriting() override = default;
 
     void LayoutRows();
@@ -128,8 +128,8 @@ private:
     CControlUI* panelField_ = nullptr;
     CControlUI* panel_ = nullptr;
     CRichEditShow* floating_ = nullptr;
-    CControlUI* emptyLine_ = nullptr;  // "rows_status": why there are no rows
-    int engineResult_ = 0;             // the last job's engine result: blocks, or a negative failure
+    CControlUI* emptyLine_ = nullptr; // "rows_status": why there are no rows
+    int engineResult_ = 0;            // the last job's engine result: blocks, or a negative failure
     tagOwnResultFolder ownFolder_;
-    std::wstring copiedPictureName_;  // a copy of the job's picture registered here, if one was needed
+    std::wstring copiedPictureName_; // a copy of the job's picture registered here, if one was needed
 };

@@ -96,19 +96,20 @@ void CButtonUser::PaintBadgeImage(HDC dc, POINT anchor) {
     if (!memory) return;
     uilib::ScopedSelect select(memory.Get(), image->hBitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(dc, anchor.x, anchor.y, image->nX, image->nY, memory.Get(), 0, 0, image->nX, image->nY, blend);
+    ::AlphaBlend(dc, anchor.x, anchor.y, image->nX, image->nY, memory.Get(), 0, 0, image->nX, image->nY,
+                 blend);
 }
 
 void CButtonUser::PaintHighlight(HDC dc) {
     const RECT& pos = GetPos();
-    const RECT r{pos.left + highlightRect_.left + 1, pos.top + highlightRect_.top + 1, pos.left + highlightRect_.right,
-                 pos.top + highlightRect_.bottom};
+    const RECT r{pos.left + highlightRect_.left + 1, pos.top + highlightRect_.top + 1,
+                 pos.left + highlightRect_.right, pos.top + highlightRect_.bottom};
     CRenderEngine::DrawColor(dc, r, 0x50450000);
 }
 
 void CButtonUser::PaintBadgeText(HDC dc, POINT anchor) {
-    uilib::FontHandle font(::CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, 0, 0, 0, FF_SWISS,
-                                         kUiFaceName));
+    uilib::FontHandle font(
+        ::CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, 0, 0, 0, FF_SWISS, kUiFaceName));
     uilib::ScopedSelect select(dc, font.Get());
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = ::SetTextColor(dc, RGB(255, 255, 255));

@@ -11,7 +11,7 @@
 #include "uilib/UILib.h"
 
 class CButtonUser : public CButtonUI {
-public:
+  public:
     CButtonUser() = default;
     ~CButtonUser() override = default;
 
@@ -34,7 +34,7 @@ public:
     void DoEvent(TEventUI& event) override;
     bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
 
-private:
+  private:
     void OnMouseMove(const TEventUI& event);
     void OnMouseLeave();
     void PaintBadgeImage(HDC dc, POINT anchor);

@@ -25,7 +25,9 @@ struct ItemList {
     ItemList() = default;
     ItemList(const ItemList&) = delete;
     ItemList& operator=(const ItemList&) = delete;
-    ~ItemList() { if (p) ILFree(p); }
+    ~ItemList() {
+        if (p) ILFree(p);
+    }
 };
 
 // Wine ignores a path typed into the picker's edit box, so the start folder is preselected.
@@ -82,7 +84,7 @@ bool SetClipboardBytes(UINT format, const void* bytes, size_t size) {
         std::memcpy(lock.Get(), bytes, size);
     }
     if (!SetClipboardData(format, block.Get())) return false;
-    block.Release();  // the clipboard owns it now
+    block.Release(); // the clipboard owns it now
     return true;
 }
 
@@ -93,7 +95,8 @@ bool SameSecond(const SYSTEMTIME& a, const SYSTEMTIME& b) {
 
 // The result folder for this save: the window's own when it is the same name from the same
 // second, otherwise a new one (the name, or the name with a suffix). Empty when none can be made.
-std::wstring MakeResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time, const tagOwnResultFolder& own) {
+std::wstring MakeResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time,
+                              const tagOwnResultFolder& own) {
     std::wstring parent = pickedFolder;
     // A drive root ("C:\") already ends with its separator.
     if (!parent.empty() && parent.back() != L'\\') parent += L'\\';
@@ -117,7 +120,7 @@ bool WriteBytesFile(const std::wstring& path, const std::string& bytes) {
     });
 }
 
-}  // namespace
+} // namespace
 
 const char kClipboardOpenFailed[] = u8"打开或清空剪切板出错！\n";
 const char kClipboardMemoryFailed[] = u8"分配全局内存出错！\n";
@@ -142,8 +145,8 @@ bool CopyTextToClipboard(HWND owner, const std::wstring& text) {
     return copied;
 }
 
-bool WriteResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time, const tagResultContent& content,
-                       tagOwnResultFolder& own) {
+bool WriteResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time,
+                       const tagResultContent& content, tagOwnResultFolder& own) {
     const std::wstring folder = MakeResultFolder(pickedFolder, time, own);
     if (folder.empty()) return false;
     own.path = folder;

@@ -23,9 +23,9 @@ bool CopyTextToClipboard(HWND owner, const std::wstring& text);
 
 // What a result folder is made of.
 struct tagResultContent {
-    std::wstring text;                   // "result.txt": the rows' text
-    std::vector<tagResultBlock> blocks;  // "result.json"
-    ComposeFn compose;                   // "pic.jpg"
+    std::wstring text;                  // "result.txt": the rows' text
+    std::vector<tagResultBlock> blocks; // "result.json"
+    ComposeFn compose;                  // "pic.jpg"
 };
 
 // The result folder a result window made last and the moment it is named after: a save from the
@@ -45,5 +45,5 @@ void SaveResults(HWND owner, const tagResultContent& content, tagOwnResultFolder
 // each written whole or not at all. False when the folder or "result.txt" could not be made, or
 // the memory for the text could not be had ("result.txt" then stays empty); nothing after a
 // failure is written.
-bool WriteResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time, const tagResultContent& content,
-                       tagOwnResultFolder& own);
+bool WriteResultFolder(const std::wstring& pickedFolder, const SYSTEMTIME& time,
+                       const tagResultContent& content, tagOwnResultFolder& own);

@@ -26,7 +26,9 @@ tagPictureFit FitPictureInWindow(int width, int height, int windowWidth, int win
     return fit;
 }
 
-int RoundScaled(double value) { return int(value + 0.5); }
+int RoundScaled(double value) {
+    return int(value + 0.5);
+}
 
 RECT ScaleBox(const RECT& box, double zoom) {
     return RECT{RoundScaled(box.left * zoom), RoundScaled(box.top * zoom), RoundScaled(box.right * zoom),
@@ -37,13 +39,14 @@ std::vector<int> BlocksUnderPoint(const std::vector<RECT>& boxes, double zoom, P
     std::vector<int> hits;
     for (size_t i = 0; i < boxes.size(); ++i) {
         const RECT r = ScaleBox(boxes[i], zoom);
-        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
-            hits.push_back(int(i) + 1);
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) hits.push_back(int(i) + 1);
     }
     return hits;
 }
 
-int RowHeightForLines(int lineCount) { return 24 * lineCount + 6; }
+int RowHeightForLines(int lineCount) {
+    return 24 * lineCount + 6;
+}
 
 std::vector<int> RowOffsets(const std::vector<int>& heights) {
     std::vector<int> offsets;

@@ -10,7 +10,7 @@
 // Where the picture view goes inside the picture area, and at what zoom.
 struct tagPictureFit {
     double zoom = 1.0;
-    RECT view{};  // relative to the picture area
+    RECT view{}; // relative to the picture area
 };
 
 // The side panel is 200 pixels wide and the title bar 30 high.

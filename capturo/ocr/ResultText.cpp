@@ -40,7 +40,8 @@ std::wstring ResultFolderCandidate(const std::wstring& base, int n) {
 
 std::optional<std::string> ToCodePage(const std::wstring& text, UINT codePage) {
     if (text.empty()) return std::string();
-    const int n = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return std::string();
     try {
         std::string bytes(size_t(n), '\0');
@@ -82,22 +83,37 @@ void AppendUtf8(std::string& out, unsigned long c) {
     }
 }
 
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
-}  // namespace
+} // namespace
 
 std::string JsonString(const std::wstring& text) {
     std::string out = "\"";
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         switch (c) {
-        case L'"': out += "\\\""; continue;
-        case L'\\': out += "\\\\"; continue;
-        case L'\n': out += "\\n"; continue;
-        case L'\r': out += "\\r"; continue;
-        case L'\t': out += "\\t"; continue;
-        default: break;
+        case L'"':
+            out += "\\\"";
+            continue;
+        case L'\\':
+            out += "\\\\";
+            continue;
+        case L'\n':
+            out += "\\n";
+            continue;
+        case L'\r':
+            out += "\\r";
+            continue;
+        case L'\t':
+            out += "\\t";
+            continue;
+        default:
+            break;
         }
         if (c < 0x20) {
             char escaped[8];

@@ -32,9 +32,9 @@ std::optional<std::string> ClipboardTextBytes(const std::wstring& text, UINT cod
 
 // One block of a saved result.
 struct tagResultBlock {
-    int number = 0;     // from 1, the row's number
-    RECT box{};         // in pixels of the recognition picture
-    std::wstring text;  // the row's text as it stands
+    int number = 0;    // from 1, the row's number
+    RECT box{};        // in pixels of the recognition picture
+    std::wstring text; // the row's text as it stands
     int confidence = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "textsight/textsight.h"
 
 class IResultWindow {
-public:
+  public:
     virtual ~IResultWindow() = default;
 
     virtual HWND Hwnd() const = 0;
@@ -25,7 +25,7 @@ public:
     // The picture view at 0, 0, width - 200, height - 30, showing the registered picture.
     virtual void PlacePictureView(int windowWidth, int windowHeight, const wchar_t* pictureName) = 0;
     virtual void SetNaturalPictureRect(const RECT& rect) = 0;
-    virtual void SetBlocks(const std::vector<tagScShape>& blocks) = 0;  // the picture view's copy
+    virtual void SetBlocks(const std::vector<tagScShape>& blocks) = 0; // the picture view's copy
     virtual void BuildResultRows(const std::vector<tagScShape>& blocks) = 0;
     virtual void ShowListAndPicture() = 0;
     virtual void SetResultsShown(bool shown) = 0;

@@ -58,7 +58,8 @@ void CRichEditShow::OnTextChanged() {
         ::SendMessageW(owner_, kMsgRowsRelayout, 0, 0);
         RECT r{};
         ::GetWindowRect(m_hWnd, &r);
-        ::MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top + 24 * (lines - lineCount_), TRUE);
+        ::MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top + 24 * (lines - lineCount_),
+                     TRUE);
         lineCount_ = lines;
         ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }

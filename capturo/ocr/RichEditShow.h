@@ -10,7 +10,7 @@
 class CRichEditUI;
 
 class CRichEditShow : public CShadowedWindow {
-public:
+  public:
     explicit CRichEditShow(HWND owner) : owner_(owner) {}
     ~CRichEditShow() override = default;
 
@@ -19,7 +19,7 @@ public:
     // The result window forgets its rows: the source field must not outlive them.
     void ForgetSourceField() { sourceField_ = nullptr; }
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"RichEdit"; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
@@ -30,7 +30,7 @@ protected:
     LPCTSTR GetResourceID() override { return MAKEINTRESOURCEW(CAPTURO_SKIN_RESOURCE_ID); }
     void Notify(TNotifyUI& msg) override;
 
-private:
+  private:
     void ShowText(CRichEditUI* source);
     void OnTextChanged();
 

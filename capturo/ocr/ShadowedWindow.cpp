@@ -25,7 +25,7 @@ void ApplySkinShadow(CWndShadow& shadow, CPaintManagerUI& manager) {
     }
 }
 
-}  // namespace
+} // namespace
 
 LRESULT CShadowedWindow::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);

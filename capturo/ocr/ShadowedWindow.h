@@ -6,7 +6,7 @@
 #include "uilib/shadow/WndShadow.h"
 
 class CShadowedWindow : public WindowImplBase {
-protected:
+  protected:
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
     CWndShadow shadow_;

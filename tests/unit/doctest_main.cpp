@@ -13,7 +13,8 @@ int wmain(int argc, wchar_t** argv) {
         args.push_back(s);
     }
     std::vector<char*> ptrs;
-    for (auto& s : args) ptrs.push_back(s.data());
+    for (auto& s : args)
+        ptrs.push_back(s.data());
     doctest::Context context(static_cast<int>(ptrs.size()), ptrs.data());
     return context.run();
 }

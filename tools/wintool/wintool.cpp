@@ -72,7 +72,9 @@ class GlobalMemory {
 
 class MessageWindow {
   public:
-    MessageWindow() : w_(CreateWindowExW(0, L"STATIC", L"wintool", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
+    MessageWindow()
+        : w_(CreateWindowExW(0, L"STATIC", L"wintool", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                             nullptr)) {}
     ~MessageWindow() {
         if (w_) DestroyWindow(w_);
     }
@@ -136,11 +138,20 @@ std::wstring Hex(unsigned long long v) {
 // ---- clipboard --------------------------------------------------------------------------------
 
 std::wstring FormatName(UINT format) {
-    static const struct { UINT id; const wchar_t* name; } known[] = {
-        {CF_TEXT, L"CF_TEXT"},           {CF_BITMAP, L"CF_BITMAP"},       {CF_METAFILEPICT, L"CF_METAFILEPICT"},
-        {CF_OEMTEXT, L"CF_OEMTEXT"},     {CF_DIB, L"CF_DIB"},             {CF_PALETTE, L"CF_PALETTE"},
-        {CF_UNICODETEXT, L"CF_UNICODETEXT"}, {CF_ENHMETAFILE, L"CF_ENHMETAFILE"}, {CF_HDROP, L"CF_HDROP"},
-        {CF_LOCALE, L"CF_LOCALE"},       {CF_DIBV5, L"CF_DIBV5"}};
+    static const struct {
+        UINT id;
+        const wchar_t* name;
+    } known[] = {{CF_TEXT, L"CF_TEXT"},
+                 {CF_BITMAP, L"CF_BITMAP"},
+                 {CF_METAFILEPICT, L"CF_METAFILEPICT"},
+                 {CF_OEMTEXT, L"CF_OEMTEXT"},
+                 {CF_DIB, L"CF_DIB"},
+                 {CF_PALETTE, L"CF_PALETTE"},
+                 {CF_UNICODETEXT, L"CF_UNICODETEXT"},
+                 {CF_ENHMETAFILE, L"CF_ENHMETAFILE"},
+                 {CF_HDROP, L"CF_HDROP"},
+                 {CF_LOCALE, L"CF_LOCALE"},
+                 {CF_DIBV5, L"CF_DIBV5"}};
     for (const auto& k : known)
         if (k.id == format) return k.name;
     wchar_t buf[256] = {};
@@ -234,7 +245,8 @@ int ClipTextBytes(UINT format, size_t unit, const wchar_t* path) {
     GlobalLockScope lock(data);
     size_t n = 0;
     const unsigned char* p = lock.Bytes();
-    while (n + unit <= lock.Size() && !(p[n] == 0 && (unit == 1 || p[n + 1] == 0))) n += unit;
+    while (n + unit <= lock.Size() && !(p[n] == 0 && (unit == 1 || p[n + 1] == 0)))
+        n += unit;
     if (!WriteFileBytes(path, p, n)) return Fail(L"cannot write the text");
     PrintUtf8(std::to_wstring(n) + L"\n");
     return 0;
@@ -260,7 +272,7 @@ int ClipSetText(const wchar_t* text) {
     if (!clip.IsOpen()) return Fail(L"clipboard busy");
     EmptyClipboard();
     if (!SetClipboardData(CF_UNICODETEXT, mem.Get())) return Fail(L"SetClipboardData failed");
-    mem.Release();  // the clipboard owns it now
+    mem.Release(); // the clipboard owns it now
     PrintUtf8(L"ok\n");
     return 0;
 }
@@ -269,7 +281,8 @@ bool ReadFileBytes(const wchar_t* path, std::vector<unsigned char>& out) {
     FILE* f = _wfopen(path, L"rb");
     if (!f) return false;
     unsigned char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof(buf), f)) > 0;) out.insert(out.end(), buf, buf + n);
+    for (size_t n; (n = fread(buf, 1, sizeof(buf), f)) > 0;)
+        out.insert(out.end(), buf, buf + n);
     fclose(f);
     return true;
 }
@@ -292,7 +305,7 @@ int ClipSetBitmap(const wchar_t* path) {
     if (!clip.IsOpen()) return Fail(L"clipboard busy");
     EmptyClipboard();
     if (!SetClipboardData(CF_DIB, mem.Get())) return Fail(L"SetClipboardData failed");
-    mem.Release();  // the clipboard owns it now
+    mem.Release(); // the clipboard owns it now
     PrintUtf8(L"ok\n");
     return 0;
 }
@@ -331,7 +344,9 @@ std::wstring TitleOf(HWND w) {
 
 // Wine's X11 driver keeps the X window of a top-level window in this property (0 when it has none),
 // which lets a test focus or type into exactly that window with xdotool.
-ULONG_PTR XWindowOf(HWND w) { return (ULONG_PTR)GetPropW(w, L"__wine_x11_whole_window"); }
+ULONG_PTR XWindowOf(HWND w) {
+    return (ULONG_PTR)GetPropW(w, L"__wine_x11_whole_window");
+}
 
 // One line per window, tab separated: HWND, process id, visible, left top right bottom, X window,
 // class, title.
@@ -342,8 +357,8 @@ std::wstring DescribeWindow(HWND w) {
     GetWindowThreadProcessId(w, &pid);
     wchar_t rect[96];
     swprintf(rect, 96, L"%ld %ld %ld %ld", r.left, r.top, r.right, r.bottom);
-    return Hex((ULONG_PTR)w) + L"\t" + std::to_wstring(pid) + L"\t" + (IsWindowVisible(w) ? L"1" : L"0") + L"\t" +
-           rect + L"\t" + Hex(XWindowOf(w)) + L"\t" + ClassOf(w) + L"\t" + TitleOf(w) + L"\n";
+    return Hex((ULONG_PTR)w) + L"\t" + std::to_wstring(pid) + L"\t" + (IsWindowVisible(w) ? L"1" : L"0") +
+           L"\t" + rect + L"\t" + Hex(XWindowOf(w)) + L"\t" + ClassOf(w) + L"\t" + TitleOf(w) + L"\n";
 }
 
 BOOL CALLBACK CollectWindow(HWND w, LPARAM param) {
@@ -357,7 +372,8 @@ BOOL CALLBACK CollectWindow(HWND w, LPARAM param) {
 int ListWindows(WindowFilter filter) {
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&filter));
     std::wstring out;
-    for (HWND w : filter.found) out += DescribeWindow(w);
+    for (HWND w : filter.found)
+        out += DescribeWindow(w);
     PrintUtf8(out);
     return filter.found.empty() ? 1 : 0;
 }
@@ -365,9 +381,12 @@ int ListWindows(WindowFilter filter) {
 int FindWindowCommand(int argc, wchar_t** argv) {
     WindowFilter filter;
     for (int i = 2; i + 1 < argc; i += 2) {
-        if (wcscmp(argv[i], L"--class") == 0) filter.className = argv[i + 1];
-        else if (wcscmp(argv[i], L"--title") == 0) filter.title = argv[i + 1];
-        else return Fail(std::wstring(L"unknown option ") + argv[i]);
+        if (wcscmp(argv[i], L"--class") == 0)
+            filter.className = argv[i + 1];
+        else if (wcscmp(argv[i], L"--title") == 0)
+            filter.title = argv[i + 1];
+        else
+            return Fail(std::wstring(L"unknown option ") + argv[i]);
     }
     return ListWindows(filter);
 }
@@ -429,14 +448,17 @@ int PostMany(int count, wchar_t** args) {
 // ended: a reference picture for a menu of another process, whose entries cannot be read from here.
 int ShowMenu(int argc, wchar_t** argv) {
     long long x = 0, y = 0;
-    if (argc < 5 || !ParseNumber(argv[2], x) || !ParseNumber(argv[3], y)) return Fail(L"usage: show-menu X Y TEXT...");
-    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"wintool menu", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
-                                 nullptr, nullptr, nullptr, nullptr);
+    if (argc < 5 || !ParseNumber(argv[2], x) || !ParseNumber(argv[3], y))
+        return Fail(L"usage: show-menu X Y TEXT...");
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"wintool menu", WS_POPUP | WS_VISIBLE, 0, 0, 1,
+                                 1, nullptr, nullptr, nullptr, nullptr);
     HMENU menu = CreatePopupMenu();
     if (!owner || !menu) return Fail(L"no menu");
     for (int i = 4; i < argc; ++i) {
-        if (wcscmp(argv[i], L"-") == 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        else AppendMenuW(menu, MF_STRING, (UINT_PTR)(1000 + i), argv[i]);
+        if (wcscmp(argv[i], L"-") == 0)
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuW(menu, MF_STRING, (UINT_PTR)(1000 + i), argv[i]);
     }
     SetForegroundWindow(owner);
     PrintUtf8(L"shown\n");
@@ -448,8 +470,10 @@ int ShowMenu(int argc, wchar_t** argv) {
 
 int Usage() {
     PrintUtf8(L"usage: wintool clip-formats | clip-bitmap OUT.bmp | clip-text OUT | clip-unicode OUT |\n"
-              L"       clip-clear | clip-set-text TEXT | clip-set-bitmap IN.bmp | clip-hold SECONDS | find-window [--class C] [--title T] |\n"
-              L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM LPARAM |\n"
+              L"       clip-clear | clip-set-text TEXT | clip-set-bitmap IN.bmp | clip-hold SECONDS | "
+              L"find-window [--class C] [--title T] |\n"
+              L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM "
+              L"LPARAM |\n"
               L"       post-many HWND MSG WPARAM LPARAM [MSG WPARAM LPARAM]... |\n"
               L"       show-menu X Y TEXT... (\"-\" a separator)\n");
     return 2;

@@ -68,19 +68,22 @@ bool ApplyResourceNode(const CXmlNode& node, CPaintManagerUI* pm) {
         if (pm && *Attr(node, L"name")) {
             const wchar_t* type = node.Attribute(L"restype");
             DWORD mask = uilib::ParseColorOr(Attr(node, L"mask"), 0);
-            if (!pm->GetImage(Attr(node, L"name"))) pm->AddImage(Attr(node, L"name"), type, mask, uilib::ParseBool(Attr(node, L"shared")));
+            if (!pm->GetImage(Attr(node, L"name")))
+                pm->AddImage(Attr(node, L"name"), type, mask, uilib::ParseBool(Attr(node, L"shared")));
         }
         return true;
     }
     if (node.name == L"Default") {
-        if (pm && *Attr(node, L"name")) pm->AddDefaultAttributeList(Attr(node, L"name"), Attr(node, L"value"), uilib::ParseBool(Attr(node, L"shared")));
+        if (pm && *Attr(node, L"name"))
+            pm->AddDefaultAttributeList(Attr(node, L"name"), Attr(node, L"value"),
+                                        uilib::ParseBool(Attr(node, L"shared")));
         return true;
     }
     return false;
 }
 
 class TreeBuilder {
-public:
+  public:
     TreeBuilder(IDialogBuilderCallback* cb, CPaintManagerUI* pm) : cb_(cb), pm_(pm) {}
 
     // Builds the control elements among nodes; returns the first one made.
@@ -102,7 +105,7 @@ public:
         return first;
     }
 
-private:
+  private:
     CControlUI* Create(const std::wstring& tag) {
         if (CControlUI* c = uilib::CreateBuiltinControl(tag.c_str())) return c;
         return cb_ ? cb_->CreateControl(tag.c_str()) : nullptr;
@@ -113,11 +116,14 @@ private:
         if (!control) return nullptr;
         control->SetManager(pm_, parent, false);
         if (pm_) {
-            if (LPCTSTR defaults = pm_->GetDefaultAttributeList(node.name.c_str())) control->ApplyAttributeList(defaults);
+            if (LPCTSTR defaults = pm_->GetDefaultAttributeList(node.name.c_str()))
+                control->ApplyAttributeList(defaults);
         }
-        for (const auto& [name, value] : node.attributes) control->SetAttribute(name.c_str(), value.c_str());
+        for (const auto& [name, value] : node.attributes)
+            control->SetAttribute(name.c_str(), value.c_str());
         auto* container = static_cast<CContainerUI*>(control->GetInterface(L"Container"));
-        if (container && !node.children.empty() && depth < 200) BuildChildren(node.children, container, depth + 1);
+        if (container && !node.children.empty() && depth < 200)
+            BuildChildren(node.children, container, depth + 1);
         if (parent) {
             auto* parentContainer = static_cast<CContainerUI*>(parent->GetInterface(L"Container"));
             if (!parentContainer || !parentContainer->Add(control)) {
@@ -150,14 +156,16 @@ private:
 
 thread_local int TreeBuilder::includeDepth_ = 0;
 
-}  // namespace
+} // namespace
 
 CDialogBuilder::CDialogBuilder() = default;
 CDialogBuilder::~CDialogBuilder() = default;
 
-CControlUI* CDialogBuilder::Create(LPCTSTR pstrSkinFile, IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager, CControlUI* pParent) {
+CControlUI* CDialogBuilder::Create(LPCTSTR pstrSkinFile, IDialogBuilderCallback* pCallback,
+                                   CPaintManagerUI* pManager, CControlUI* pParent) {
     CDuiString file = pstrSkinFile;
-    if (m_root && file == m_sLoadedFile && !file.IsEmpty()) return BuildDocument(pCallback, pManager, pParent);
+    if (m_root && file == m_sLoadedFile && !file.IsEmpty())
+        return BuildDocument(pCallback, pManager, pParent);
     std::vector<BYTE> bytes;
     if (!CPaintManagerUI::LoadResourceFile(file, bytes)) {
         m_root.reset();
@@ -170,8 +178,9 @@ CControlUI* CDialogBuilder::Create(LPCTSTR pstrSkinFile, IDialogBuilderCallback*
     return control;
 }
 
-CControlUI* CDialogBuilder::CreateFromMemory(const void* pData, size_t size, IDialogBuilderCallback* pCallback,
-                                             CPaintManagerUI* pManager, CControlUI* pParent) {
+CControlUI* CDialogBuilder::CreateFromMemory(const void* pData, size_t size,
+                                             IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+                                             CControlUI* pParent) {
     m_sLoadedFile.Empty();
     auto root = std::make_unique<CXmlNode>();
     std::wstring error;
@@ -184,14 +193,18 @@ CControlUI* CDialogBuilder::CreateFromMemory(const void* pData, size_t size, IDi
     return BuildDocument(pCallback, pManager, pParent);
 }
 
-CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager, CControlUI* pParent) {
+CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+                                   CControlUI* pParent) {
     if (!m_root) return nullptr;
     return BuildDocument(pCallback, pManager, pParent);
 }
 
-CDuiString CDialogBuilder::GetLastErrorMessage() const { return m_sError; }
+CDuiString CDialogBuilder::GetLastErrorMessage() const {
+    return m_sError;
+}
 
-CControlUI* CDialogBuilder::BuildDocument(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager, CControlUI* pParent) {
+CControlUI* CDialogBuilder::BuildDocument(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+                                          CControlUI* pParent) {
     m_sError.Empty();
     TreeBuilder builder(pCallback, pManager);
     CControlUI* result = nullptr;

@@ -16,7 +16,7 @@
 struct CXmlNode;
 
 class CDialogBuilder {
-public:
+  public:
     CDialogBuilder();
     ~CDialogBuilder();
     CDialogBuilder(const CDialogBuilder&) = delete;
@@ -36,8 +36,9 @@ public:
     // Why the last load failed ("" after success).
     CDuiString GetLastErrorMessage() const;
 
-private:
-    CControlUI* BuildDocument(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager, CControlUI* pParent);
+  private:
+    CControlUI* BuildDocument(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+                              CControlUI* pParent);
 
     std::unique_ptr<CXmlNode> m_root;
     CDuiString m_sLoadedFile;

@@ -12,16 +12,16 @@
 #include "uilib/controls/LabelUI.h"
 
 class CButtonUI : public CLabelUI {
-public:
+  public:
     CButtonUI();
 
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
     UINT GetControlFlags() const override;
 
-    bool Activate() override;          // sends "click"
+    bool Activate() override; // sends "click"
     void SetEnabled(bool bEnable = true) override;
-    UINT GetButtonState() const;       // UISTATE_* bits
+    UINT GetButtonState() const; // UISTATE_* bits
 
     LPCTSTR GetNormalImage() const;
     void SetNormalImage(LPCTSTR pStrImage);
@@ -46,7 +46,7 @@ public:
     void PaintText(HDC hDC) override;
     void PaintStatusImage(HDC hDC) override;
 
-protected:
+  protected:
     UINT m_uButtonState = 0;
     CDuiString m_sNormalImage;
     CDuiString m_sHotImage;
@@ -63,14 +63,14 @@ protected:
 };
 
 class COptionUI : public CButtonUI {
-public:
+  public:
     ~COptionUI() override;
 
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
     void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
 
-    bool Activate() override;          // selects (or toggles when not in a group)
+    bool Activate() override; // selects (or toggles when not in a group)
     bool IsSelected() const;
     // Selecting one option of a group clears the others; sends "selectchanged" unless
     // bTriggerEvent is false.
@@ -86,7 +86,7 @@ public:
     void PaintStatusImage(HDC hDC) override;
     void PaintText(HDC hDC) override;
 
-protected:
+  protected:
     bool m_bSelected = false;
     CDuiString m_sGroupName;
     CDuiString m_sSelectedImage;

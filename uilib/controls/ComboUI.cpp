@@ -25,12 +25,12 @@ RECT DropDownRect(const RECT& comboScreen, SIZE box, const RECT& work) {
     return rc;
 }
 
-}  // namespace
+} // namespace
 
 // The drop-down: a popup with its own paint manager whose layout holds the combo's rows
 // (not owning them) until it closes. It closes itself when it loses the focus.
 class CComboWnd : public CWindowWnd, public INotifyUI {
-public:
+  public:
     explicit CComboWnd(CComboUI& owner) : m_owner(owner) {}
 
     bool Open() {
@@ -44,7 +44,8 @@ public:
         MONITORINFO mi = {sizeof mi};
         GetMonitorInfoW(MonitorFromRect(&combo, MONITOR_DEFAULTTONEAREST), &mi);
         RECT rc = DropDownRect(combo, box, mi.rcWork);
-        if (!Create(ownerPm->GetPaintWindow(), nullptr, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, rc))
+        if (!Create(ownerPm->GetPaintWindow(), nullptr, WS_POPUP | WS_BORDER,
+                    WS_EX_TOOLWINDOW | WS_EX_TOPMOST, rc))
             return false;
         ::ShowWindow(m_hWnd, SW_SHOW);
         ::SetFocus(m_hWnd);
@@ -54,7 +55,7 @@ public:
     HWND Hwnd() const { return m_hWnd; }
     void Notify(TNotifyUI&) override {}
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"ComboDropWnd"; }
     UINT GetClassStyle() const override { return CS_DBLCLKS | CS_DROPSHADOW; }
 
@@ -73,7 +74,8 @@ protected:
             break;
         }
         LRESULT result = 0;
-        if (m_pm.GetPaintWindow() == m_hWnd && m_pm.MessageHandler(msg, wParam, lParam, result)) return result;
+        if (m_pm.GetPaintWindow() == m_hWnd && m_pm.MessageHandler(msg, wParam, lParam, result))
+            return result;
         return CWindowWnd::HandleMessage(msg, wParam, lParam);
     }
 
@@ -81,12 +83,13 @@ protected:
         // Rows go back to the combo before the layout that shows them is destroyed.
         if (m_layout) m_layout->RemoveAll();
         CPaintManagerUI* ownerPm = m_owner.GetManager();
-        for (int i = 0; i < m_owner.GetCount(); ++i) m_owner.GetItemAt(i)->SetManager(ownerPm, &m_owner, false);
+        for (int i = 0; i < m_owner.GetCount(); ++i)
+            m_owner.GetItemAt(i)->SetManager(ownerPm, &m_owner, false);
         m_owner.DropDownClosed();
         delete this;
     }
 
-private:
+  private:
     int ContentHeight() {
         int height = 0;
         for (int i = 0; i < m_owner.GetCount(); ++i) {
@@ -99,7 +102,8 @@ private:
     void Build() {
         m_pm.Init(m_hWnd);
         if (CPaintManagerUI* ownerPm = m_owner.GetManager()) {
-            if (LPCTSTR bar = ownerPm->GetDefaultAttributeList(L"VScrollBar")) m_pm.AddDefaultAttributeList(L"VScrollBar", bar);
+            if (LPCTSTR bar = ownerPm->GetDefaultAttributeList(L"VScrollBar"))
+                m_pm.AddDefaultAttributeList(L"VScrollBar", bar);
         }
         m_layout = new CVerticalLayoutUI;
         m_layout->SetManager(&m_pm, nullptr, true);
@@ -107,7 +111,8 @@ private:
         m_layout->SetBkColor(0xFFFFFFFF);
         if (m_owner.IsDropScrollBar()) m_layout->EnableScrollBar(true, false);
         if (LPCTSTR attributes = m_owner.GetDropBoxAttributeList()) m_layout->ApplyAttributeList(attributes);
-        for (int i = 0; i < m_owner.GetCount(); ++i) m_layout->Add(m_owner.GetItemAt(i));
+        for (int i = 0; i < m_owner.GetCount(); ++i)
+            m_layout->Add(m_owner.GetItemAt(i));
         m_pm.AttachDialog(m_layout);
         m_pm.AddNotifier(this);
         RECT client;
@@ -121,9 +126,12 @@ private:
         if (!item) return;
         RECT rc = item->GetPos(), view = m_layout->GetPos();
         SIZE pos = m_layout->GetScrollPos();
-        if (rc.top < view.top) pos.cy -= view.top - rc.top;
-        else if (rc.bottom > view.bottom) pos.cy += rc.bottom - view.bottom;
-        else return;
+        if (rc.top < view.top)
+            pos.cy -= view.top - rc.top;
+        else if (rc.bottom > view.bottom)
+            pos.cy += rc.bottom - view.bottom;
+        else
+            return;
         m_layout->SetScrollPos(pos);
     }
 
@@ -149,10 +157,12 @@ private:
 
     CComboUI& m_owner;
     CPaintManagerUI m_pm;
-    CVerticalLayoutUI* m_layout = nullptr;  // owned by m_pm once attached
+    CVerticalLayoutUI* m_layout = nullptr; // owned by m_pm once attached
 };
 
-CComboUI::CComboUI() { m_info.uTextStyle = DT_LEFT | DT_VCENTER | DT_SINGLELINE; }
+CComboUI::CComboUI() {
+    m_info.uTextStyle = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+}
 
 CComboUI::~CComboUI() {
     if (m_pWindow) {
@@ -162,7 +172,9 @@ CComboUI::~CComboUI() {
     }
 }
 
-LPCTSTR CComboUI::GetClass() const { return L"ComboUI"; }
+LPCTSTR CComboUI::GetClass() const {
+    return L"ComboUI";
+}
 
 LPVOID CComboUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && wcscmp(pstrName, L"Combo") == 0) return static_cast<CComboUI*>(this);
@@ -170,7 +182,9 @@ LPVOID CComboUI::GetInterface(LPCTSTR pstrName) {
     return CContainerUI::GetInterface(pstrName);
 }
 
-UINT CComboUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_TABSTOP | UIFLAG_SETCURSOR : 0; }
+UINT CComboUI::GetControlFlags() const {
+    return IsEnabled() ? UIFLAG_TABSTOP | UIFLAG_SETCURSOR : 0;
+}
 
 CDuiString CComboUI::GetText() const {
     CControlUI* item = GetItemAt(m_iCurSel);
@@ -183,7 +197,7 @@ bool CComboUI::AddAt(CControlUI* pControl, int iIndex) {
         item->SetOwner(this);
         if (iIndex <= m_iCurSel) ++m_iCurSel;
         Reindex(iIndex);
-        if (item->IsSelected()) SelectItem(iIndex, false, false);  // a row built "selected"
+        if (item->IsSelected()) SelectItem(iIndex, false, false); // a row built "selected"
     }
     return true;
 }
@@ -194,8 +208,10 @@ bool CComboUI::RemoveAt(int iIndex) {
     if (!control) return false;
     if (IListItemUI* item = AsListItem(control)) item->SetOwner(nullptr);
     if (!CContainerUI::RemoveAt(iIndex)) return false;
-    if (iIndex == m_iCurSel) m_iCurSel = -1;
-    else if (iIndex < m_iCurSel) --m_iCurSel;
+    if (iIndex == m_iCurSel)
+        m_iCurSel = -1;
+    else if (iIndex < m_iCurSel)
+        --m_iCurSel;
     Reindex(iIndex);
     Invalidate();
     return true;
@@ -217,10 +233,18 @@ void CComboUI::Reindex(int from) {
     }
 }
 
-TListInfoUI* CComboUI::GetListInfo() { return &m_info; }
-int CComboUI::GetCurSel() const { return m_iCurSel; }
-CPaintManagerUI* CComboUI::GetOwnerManager() const { return m_pManager; }
-CControlUI* CComboUI::GetOwnerControl() { return this; }
+TListInfoUI* CComboUI::GetListInfo() {
+    return &m_info;
+}
+int CComboUI::GetCurSel() const {
+    return m_iCurSel;
+}
+CPaintManagerUI* CComboUI::GetOwnerManager() const {
+    return m_pManager;
+}
+CControlUI* CComboUI::GetOwnerControl() {
+    return this;
+}
 
 bool CComboUI::SelectItem(int iIndex, bool bTakeFocus, bool bNotify) {
     if (iIndex < -1 || iIndex >= GetCount()) return false;
@@ -230,7 +254,8 @@ bool CComboUI::SelectItem(int iIndex, bool bTakeFocus, bool bNotify) {
     if (bTakeFocus && m_pWindow) ::PostMessageW(m_pWindow->Hwnd(), WM_CLOSE, 0, 0);
     if (iIndex == m_iCurSel) return true;
     int old = m_iCurSel;
-    if (IListItemUI* previous = old >= 0 ? AsListItem(GetItemAt(old)) : nullptr) previous->SetSelectedState(false);
+    if (IListItemUI* previous = old >= 0 ? AsListItem(GetItemAt(old)) : nullptr)
+        previous->SetSelectedState(false);
     m_iCurSel = iIndex;
     if (item) item->SetSelectedState(true);
     Invalidate();
@@ -252,8 +277,12 @@ bool CComboUI::Activate() {
     return true;
 }
 
-bool CComboUI::IsDroppedDown() const { return m_pWindow != nullptr; }
-HWND CComboUI::GetDropDownWindow() const { return m_pWindow ? m_pWindow->Hwnd() : nullptr; }
+bool CComboUI::IsDroppedDown() const {
+    return m_pWindow != nullptr;
+}
+HWND CComboUI::GetDropDownWindow() const {
+    return m_pWindow ? m_pWindow->Hwnd() : nullptr;
+}
 
 void CComboUI::CloseDropDown() {
     if (m_pWindow) DestroyWindow(m_pWindow->Hwnd());
@@ -265,23 +294,35 @@ void CComboUI::DropDownClosed() {
     Invalidate();
 }
 
-SIZE CComboUI::GetDropBoxSize() const { return m_szDropBox; }
-void CComboUI::SetDropBoxSize(SIZE sz) { m_szDropBox = sz; }
-bool CComboUI::IsDropScrollBar() const { return m_bDropScrollBar; }
+SIZE CComboUI::GetDropBoxSize() const {
+    return m_szDropBox;
+}
+void CComboUI::SetDropBoxSize(SIZE sz) {
+    m_szDropBox = sz;
+}
+bool CComboUI::IsDropScrollBar() const {
+    return m_bDropScrollBar;
+}
 LPCTSTR CComboUI::GetDropBoxAttributeList() const {
     return m_sDropBoxAttributes.IsEmpty() ? nullptr : m_sDropBoxAttributes.GetData();
 }
-RECT CComboUI::GetTextPadding() const { return m_rcTextPadding; }
+RECT CComboUI::GetTextPadding() const {
+    return m_rcTextPadding;
+}
 void CComboUI::SetTextPadding(RECT rc) {
     m_rcTextPadding = rc;
     // The rows line their text up with the closed combo's unless told otherwise.
     if (!m_bItemPaddingSet) m_info.rcTextPadding = rc;
     Invalidate();
 }
-UINT CComboUI::GetButtonState() const { return m_uButtonState; }
+UINT CComboUI::GetButtonState() const {
+    return m_uButtonState;
+}
 
 // The rows are not laid out inside the combo; only the drop-down shows them.
-void CComboUI::SetPos(RECT rc, bool bNeedInvalidate) { CControlUI::SetPos(rc, bNeedInvalidate); }
+void CComboUI::SetPos(RECT rc, bool bNeedInvalidate) {
+    CControlUI::SetPos(rc, bNeedInvalidate);
+}
 
 CControlUI* CComboUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) {
     if (uFlags & UIFIND_HITTEST) return CControlUI::FindControl(Proc, pData, uFlags);
@@ -316,10 +357,14 @@ void CComboUI::DoEvent(TEventUI& event) {
         ::SetCursor(::LoadCursorW(nullptr, IsHandCursor() ? IDC_HAND : IDC_ARROW));
         return;
     case UIEVENT_KEYDOWN:
-        if (event.wParam == VK_UP && m_iCurSel > 0) SelectItem(m_iCurSel - 1);
-        else if (event.wParam == VK_DOWN && m_iCurSel + 1 < GetCount()) SelectItem(m_iCurSel + 1);
-        else if (event.wParam == VK_F4 || event.wParam == VK_SPACE) Activate();
-        else break;
+        if (event.wParam == VK_UP && m_iCurSel > 0)
+            SelectItem(m_iCurSel - 1);
+        else if (event.wParam == VK_DOWN && m_iCurSel + 1 < GetCount())
+            SelectItem(m_iCurSel + 1);
+        else if (event.wParam == VK_F4 || event.wParam == VK_SPACE)
+            Activate();
+        else
+            break;
         return;
     default:
         break;
@@ -334,24 +379,36 @@ void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     if (uilib::SetListInfoAttribute(m_info, name, value)) {
         if (name == L"itemtextpadding") m_bItemPaddingSet = true;
         Invalidate();
-    }
-    else if (name == L"normalimage") m_sNormalImage = pstrValue;
-    else if (name == L"hotimage") m_sHotImage = pstrValue;
-    else if (name == L"pushedimage") m_sPushedImage = pstrValue;
-    else if (name == L"focusedimage") m_sFocusedImage = pstrValue;
-    else if (name == L"disabledimage") m_sDisabledImage = pstrValue;
-    else if (name == L"textpadding" && uilib::ParseRect(value, rc)) SetTextPadding(rc);
-    else if (name == L"font") m_iFont = uilib::ParseIntOr(value, -1);
-    else if (name == L"textcolor") m_dwTextColor = uilib::ParseColorOr(value, m_dwTextColor);
-    else if (name == L"dropboxsize" && uilib::ParseSize(value, sz)) SetDropBoxSize(sz);
-    else if (name == L"dropbox") m_sDropBoxAttributes = pstrValue;
-    else if (name == L"vscrollbar") m_bDropScrollBar = uilib::ParseBool(value);
-    else CContainerUI::SetAttribute(pstrName, pstrValue);
+    } else if (name == L"normalimage")
+        m_sNormalImage = pstrValue;
+    else if (name == L"hotimage")
+        m_sHotImage = pstrValue;
+    else if (name == L"pushedimage")
+        m_sPushedImage = pstrValue;
+    else if (name == L"focusedimage")
+        m_sFocusedImage = pstrValue;
+    else if (name == L"disabledimage")
+        m_sDisabledImage = pstrValue;
+    else if (name == L"textpadding" && uilib::ParseRect(value, rc))
+        SetTextPadding(rc);
+    else if (name == L"font")
+        m_iFont = uilib::ParseIntOr(value, -1);
+    else if (name == L"textcolor")
+        m_dwTextColor = uilib::ParseColorOr(value, m_dwTextColor);
+    else if (name == L"dropboxsize" && uilib::ParseSize(value, sz))
+        SetDropBoxSize(sz);
+    else if (name == L"dropbox")
+        m_sDropBoxAttributes = pstrValue;
+    else if (name == L"vscrollbar")
+        m_bDropScrollBar = uilib::ParseBool(value);
+    else
+        CContainerUI::SetAttribute(pstrName, pstrValue);
 }
 
 void CComboUI::PaintStatusImage(HDC hDC) {
     if (!IsEnabled() && !m_sDisabledImage.IsEmpty() && DrawImage(hDC, m_sDisabledImage)) return;
-    if ((m_uButtonState & UISTATE_PUSHED) && !m_sPushedImage.IsEmpty() && DrawImage(hDC, m_sPushedImage)) return;
+    if ((m_uButtonState & UISTATE_PUSHED) && !m_sPushedImage.IsEmpty() && DrawImage(hDC, m_sPushedImage))
+        return;
     if ((m_uButtonState & UISTATE_HOT) && !m_sHotImage.IsEmpty() && DrawImage(hDC, m_sHotImage)) return;
     if (IsFocused() && !m_sFocusedImage.IsEmpty() && DrawImage(hDC, m_sFocusedImage)) return;
     if (!m_sNormalImage.IsEmpty()) DrawImage(hDC, m_sNormalImage);
@@ -362,7 +419,9 @@ void CComboUI::PaintText(HDC hDC) {
     if (text.IsEmpty()) return;
     RECT rc = {m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
                m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
-    DWORD color = IsEnabled() ? (m_dwTextColor ? m_dwTextColor : m_info.dwTextColor) : m_info.dwDisabledTextColor;
+    DWORD color =
+        IsEnabled() ? (m_dwTextColor ? m_dwTextColor : m_info.dwTextColor) : m_info.dwDisabledTextColor;
     int font = m_iFont >= 0 ? m_iFont : m_info.nFont;
-    CRenderEngine::DrawText(hDC, m_pManager, rc, text, color, font, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    CRenderEngine::DrawText(hDC, m_pManager, rc, text, color, font,
+                            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

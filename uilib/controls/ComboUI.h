@@ -13,7 +13,7 @@
 class CComboWnd;
 
 class CComboUI : public CContainerUI, public IListOwnerUI {
-public:
+  public:
     CComboUI();
     ~CComboUI() override;
 
@@ -21,7 +21,7 @@ public:
     LPVOID GetInterface(LPCTSTR pstrName) override;
     UINT GetControlFlags() const override;
 
-    CDuiString GetText() const override;  // the selected row's text, "" with none
+    CDuiString GetText() const override; // the selected row's text, "" with none
     bool AddAt(CControlUI* pControl, int iIndex) override;
     bool RemoveAt(int iIndex) override;
     void RemoveAll() override;
@@ -33,7 +33,7 @@ public:
     CPaintManagerUI* GetOwnerManager() const override;
     CControlUI* GetOwnerControl() override;
 
-    bool Activate() override;            // opens the drop-down
+    bool Activate() override; // opens the drop-down
     bool IsDroppedDown() const;
     HWND GetDropDownWindow() const;
     void CloseDropDown();
@@ -53,7 +53,7 @@ public:
     void PaintStatusImage(HDC hDC) override;
     void PaintText(HDC hDC) override;
 
-private:
+  private:
     friend class CComboWnd;
     void Reindex(int from);
     void DropDownClosed();

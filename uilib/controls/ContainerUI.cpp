@@ -12,10 +12,11 @@
 namespace {
 
 bool Contains(const RECT& outer, const RECT& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
-}  // namespace
+} // namespace
 
 CContainerUI::CContainerUI() = default;
 
@@ -25,7 +26,9 @@ CContainerUI::~CContainerUI() {
     delete m_pHorizontalScrollBar;
 }
 
-LPCTSTR CContainerUI::GetClass() const { return L"ContainerUI"; }
+LPCTSTR CContainerUI::GetClass() const {
+    return L"ContainerUI";
+}
 
 LPVOID CContainerUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"Container") == 0) return this;
@@ -50,15 +53,21 @@ bool CContainerUI::SetItemIndex(CControlUI* pControl, int iIndex) {
     return true;
 }
 
-int CContainerUI::GetCount() const { return int(m_items.size()); }
+int CContainerUI::GetCount() const {
+    return int(m_items.size());
+}
 
-bool CContainerUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
+bool CContainerUI::Add(CControlUI* pControl) {
+    return AddAt(pControl, GetCount());
+}
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex) {
     if (!pControl || iIndex < 0 || iIndex > GetCount() || GetItemIndex(pControl) >= 0) return false;
     m_items.insert(m_items.begin() + iIndex, pControl);
-    if (m_pManager) m_pManager->InitControls(pControl, this);
-    else pControl->SetManager(nullptr, this, false);
+    if (m_pManager)
+        m_pManager->InitControls(pControl, this);
+    else
+        pControl->SetManager(nullptr, this, false);
     if (!IsVisible()) pControl->SetInternVisible(false);
     NeedUpdate();
     return true;
@@ -83,15 +92,20 @@ void CContainerUI::RemoveAll() {
     std::vector<CControlUI*> items;
     items.swap(m_items);
     if (m_bAutoDestroy) {
-        for (CControlUI* c : items) delete c;
+        for (CControlUI* c : items)
+            delete c;
     }
     if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetScrollPos(0);
     if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetScrollPos(0);
     NeedUpdate();
 }
 
-void CContainerUI::SetAutoDestroy(bool bAuto) { m_bAutoDestroy = bAuto; }
-bool CContainerUI::IsAutoDestroy() const { return m_bAutoDestroy; }
+void CContainerUI::SetAutoDestroy(bool bAuto) {
+    m_bAutoDestroy = bAuto;
+}
+bool CContainerUI::IsAutoDestroy() const {
+    return m_bAutoDestroy;
+}
 
 namespace {
 
@@ -99,26 +113,52 @@ CControlUI* CALLBACK MatchName(CControlUI* pThis, LPVOID pData) {
     return pThis->GetName() == static_cast<const wchar_t*>(pData) ? pThis : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CControlUI* CContainerUI::FindSubControl(LPCTSTR pstrSubControlName) {
     if (!pstrSubControlName || !*pstrSubControlName) return nullptr;
     for (CControlUI* child : m_items) {
-        if (CControlUI* found = child->FindControl(MatchName, const_cast<wchar_t*>(pstrSubControlName), UIFIND_ALL)) return found;
+        if (CControlUI* found =
+                child->FindControl(MatchName, const_cast<wchar_t*>(pstrSubControlName), UIFIND_ALL))
+            return found;
     }
     return nullptr;
 }
 
-RECT CContainerUI::GetInset() const { return m_rcInset; }
-void CContainerUI::SetInset(RECT rc) { m_rcInset = rc; NeedUpdate(); }
-int CContainerUI::GetChildPadding() const { return m_iChildPadding; }
-void CContainerUI::SetChildPadding(int iPadding) { m_iChildPadding = std::max(0, iPadding); NeedUpdate(); }
-UINT CContainerUI::GetChildAlign() const { return m_iChildAlign; }
-void CContainerUI::SetChildAlign(UINT iAlign) { m_iChildAlign = iAlign; NeedUpdate(); }
-UINT CContainerUI::GetChildVAlign() const { return m_iChildVAlign; }
-void CContainerUI::SetChildVAlign(UINT iVAlign) { m_iChildVAlign = iVAlign; NeedUpdate(); }
-bool CContainerUI::IsMouseChildEnabled() const { return m_bMouseChildEnabled; }
-void CContainerUI::SetMouseChildEnabled(bool bEnable) { m_bMouseChildEnabled = bEnable; }
+RECT CContainerUI::GetInset() const {
+    return m_rcInset;
+}
+void CContainerUI::SetInset(RECT rc) {
+    m_rcInset = rc;
+    NeedUpdate();
+}
+int CContainerUI::GetChildPadding() const {
+    return m_iChildPadding;
+}
+void CContainerUI::SetChildPadding(int iPadding) {
+    m_iChildPadding = std::max(0, iPadding);
+    NeedUpdate();
+}
+UINT CContainerUI::GetChildAlign() const {
+    return m_iChildAlign;
+}
+void CContainerUI::SetChildAlign(UINT iAlign) {
+    m_iChildAlign = iAlign;
+    NeedUpdate();
+}
+UINT CContainerUI::GetChildVAlign() const {
+    return m_iChildVAlign;
+}
+void CContainerUI::SetChildVAlign(UINT iVAlign) {
+    m_iChildVAlign = iVAlign;
+    NeedUpdate();
+}
+bool CContainerUI::IsMouseChildEnabled() const {
+    return m_bMouseChildEnabled;
+}
+void CContainerUI::SetMouseChildEnabled(bool bEnable) {
+    m_bMouseChildEnabled = bEnable;
+}
 
 SIZE CContainerUI::GetScrollPos() const {
     return {m_pHorizontalScrollBar ? m_pHorizontalScrollBar->GetScrollPos() : 0,
@@ -126,8 +166,11 @@ SIZE CContainerUI::GetScrollPos() const {
 }
 
 SIZE CContainerUI::GetScrollRange() const {
-    return {m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible() ? m_pHorizontalScrollBar->GetScrollRange() : 0,
-            m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() ? m_pVerticalScrollBar->GetScrollRange() : 0};
+    return {m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()
+                ? m_pHorizontalScrollBar->GetScrollRange()
+                : 0,
+            m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() ? m_pVerticalScrollBar->GetScrollRange()
+                                                                      : 0};
 }
 
 void CContainerUI::SetScrollPos(SIZE szPos) {
@@ -143,8 +186,12 @@ void CContainerUI::SetScrollPos(SIZE szPos) {
     if (m_pManager) m_pManager->SendNotify(this, L"scroll", WPARAM(szPos.cx), LPARAM(szPos.cy));
 }
 
-int CContainerUI::GetScrollStepSize() const { return m_nScrollStepSize; }
-void CContainerUI::SetScrollStepSize(int nSize) { if (nSize > 0) m_nScrollStepSize = nSize; }
+int CContainerUI::GetScrollStepSize() const {
+    return m_nScrollStepSize;
+}
+void CContainerUI::SetScrollStepSize(int nSize) {
+    if (nSize > 0) m_nScrollStepSize = nSize;
+}
 
 namespace {
 
@@ -154,16 +201,48 @@ int LineStep(int configured, CPaintManagerUI* pm) {
     return font ? font->tm.tmHeight + 8 : 20;
 }
 
-}  // namespace
+} // namespace
 
-void CContainerUI::LineUp() { SIZE p = GetScrollPos(); p.cy -= LineStep(m_nScrollStepSize, m_pManager); SetScrollPos(p); }
-void CContainerUI::LineDown() { SIZE p = GetScrollPos(); p.cy += LineStep(m_nScrollStepSize, m_pManager); SetScrollPos(p); }
-void CContainerUI::LineLeft() { SIZE p = GetScrollPos(); p.cx -= LineStep(m_nScrollStepSize, m_pManager); SetScrollPos(p); }
-void CContainerUI::LineRight() { SIZE p = GetScrollPos(); p.cx += LineStep(m_nScrollStepSize, m_pManager); SetScrollPos(p); }
-void CContainerUI::PageUp() { SIZE p = GetScrollPos(); p.cy -= std::max<int>(1, GetHeight() - m_rcInset.top - m_rcInset.bottom); SetScrollPos(p); }
-void CContainerUI::PageDown() { SIZE p = GetScrollPos(); p.cy += std::max<int>(1, GetHeight() - m_rcInset.top - m_rcInset.bottom); SetScrollPos(p); }
-void CContainerUI::HomeUp() { SIZE p = GetScrollPos(); p.cy = 0; SetScrollPos(p); }
-void CContainerUI::EndDown() { SIZE p = GetScrollPos(); p.cy = GetScrollRange().cy; SetScrollPos(p); }
+void CContainerUI::LineUp() {
+    SIZE p = GetScrollPos();
+    p.cy -= LineStep(m_nScrollStepSize, m_pManager);
+    SetScrollPos(p);
+}
+void CContainerUI::LineDown() {
+    SIZE p = GetScrollPos();
+    p.cy += LineStep(m_nScrollStepSize, m_pManager);
+    SetScrollPos(p);
+}
+void CContainerUI::LineLeft() {
+    SIZE p = GetScrollPos();
+    p.cx -= LineStep(m_nScrollStepSize, m_pManager);
+    SetScrollPos(p);
+}
+void CContainerUI::LineRight() {
+    SIZE p = GetScrollPos();
+    p.cx += LineStep(m_nScrollStepSize, m_pManager);
+    SetScrollPos(p);
+}
+void CContainerUI::PageUp() {
+    SIZE p = GetScrollPos();
+    p.cy -= std::max<int>(1, GetHeight() - m_rcInset.top - m_rcInset.bottom);
+    SetScrollPos(p);
+}
+void CContainerUI::PageDown() {
+    SIZE p = GetScrollPos();
+    p.cy += std::max<int>(1, GetHeight() - m_rcInset.top - m_rcInset.bottom);
+    SetScrollPos(p);
+}
+void CContainerUI::HomeUp() {
+    SIZE p = GetScrollPos();
+    p.cy = 0;
+    SetScrollPos(p);
+}
+void CContainerUI::EndDown() {
+    SIZE p = GetScrollPos();
+    p.cy = GetScrollRange().cy;
+    SetScrollPos(p);
+}
 
 void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal) {
     auto make = [this](bool horizontal, const wchar_t* defaultsName) {
@@ -173,24 +252,38 @@ void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal)
         bar->SetManager(m_pManager, nullptr, false);
         bar->SetVisible(false);
         if (m_pManager) {
-            if (LPCTSTR defaults = m_pManager->GetDefaultAttributeList(defaultsName)) bar->ApplyAttributeList(defaults);
+            if (LPCTSTR defaults = m_pManager->GetDefaultAttributeList(defaultsName))
+                bar->ApplyAttributeList(defaults);
         }
         return bar;
     };
     if (bEnableVertical && !m_pVerticalScrollBar) m_pVerticalScrollBar = make(false, L"VScrollBar");
-    if (!bEnableVertical && m_pVerticalScrollBar) { delete m_pVerticalScrollBar; m_pVerticalScrollBar = nullptr; }
+    if (!bEnableVertical && m_pVerticalScrollBar) {
+        delete m_pVerticalScrollBar;
+        m_pVerticalScrollBar = nullptr;
+    }
     if (bEnableHorizontal && !m_pHorizontalScrollBar) m_pHorizontalScrollBar = make(true, L"HScrollBar");
-    if (!bEnableHorizontal && m_pHorizontalScrollBar) { delete m_pHorizontalScrollBar; m_pHorizontalScrollBar = nullptr; }
+    if (!bEnableHorizontal && m_pHorizontalScrollBar) {
+        delete m_pHorizontalScrollBar;
+        m_pHorizontalScrollBar = nullptr;
+    }
     NeedUpdate();
 }
 
-CScrollBarUI* CContainerUI::GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
-CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
+CScrollBarUI* CContainerUI::GetVerticalScrollBar() const {
+    return m_pVerticalScrollBar;
+}
+CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const {
+    return m_pHorizontalScrollBar;
+}
 
 RECT CContainerUI::ContentRect() const {
-    RECT rc = {m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right, m_rcItem.bottom - m_rcInset.bottom};
-    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-    if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    RECT rc = {m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
+               m_rcItem.bottom - m_rcInset.bottom};
+    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible())
+        rc.right -= m_pVerticalScrollBar->GetFixedWidth();
+    if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
+        rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
     if (rc.right < rc.left) rc.right = rc.left;
     if (rc.bottom < rc.top) rc.bottom = rc.top;
     return rc;
@@ -237,10 +330,15 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
     if (m_pVerticalScrollBar) {
         int view = rc.bottom - rc.top - m_rcInset.top - m_rcInset.bottom;
         if (cyRequired > view && view > 0) {
-            if (!m_pVerticalScrollBar->IsVisible()) { m_pVerticalScrollBar->SetVisible(true); relayout = true; }
+            if (!m_pVerticalScrollBar->IsVisible()) {
+                m_pVerticalScrollBar->SetVisible(true);
+                relayout = true;
+            }
             m_pVerticalScrollBar->SetScrollRange(cyRequired - view);
             int width = m_pVerticalScrollBar->GetFixedWidth();
-            m_pVerticalScrollBar->SetPos({rc.right - m_rcInset.right - width, rc.top + m_rcInset.top, rc.right - m_rcInset.right, rc.bottom - m_rcInset.bottom}, true);
+            m_pVerticalScrollBar->SetPos({rc.right - m_rcInset.right - width, rc.top + m_rcInset.top,
+                                          rc.right - m_rcInset.right, rc.bottom - m_rcInset.bottom},
+                                         true);
         } else if (m_pVerticalScrollBar->IsVisible()) {
             m_pVerticalScrollBar->SetVisible(false);
             m_pVerticalScrollBar->SetScrollRange(0);
@@ -251,10 +349,15 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
     if (m_pHorizontalScrollBar) {
         int view = rc.right - rc.left - m_rcInset.left - m_rcInset.right;
         if (cxRequired > view && view > 0) {
-            if (!m_pHorizontalScrollBar->IsVisible()) { m_pHorizontalScrollBar->SetVisible(true); relayout = true; }
+            if (!m_pHorizontalScrollBar->IsVisible()) {
+                m_pHorizontalScrollBar->SetVisible(true);
+                relayout = true;
+            }
             m_pHorizontalScrollBar->SetScrollRange(cxRequired - view);
             int height = m_pHorizontalScrollBar->GetFixedHeight();
-            m_pHorizontalScrollBar->SetPos({rc.left + m_rcInset.left, rc.bottom - m_rcInset.bottom - height, rc.right - m_rcInset.right, rc.bottom - m_rcInset.bottom}, true);
+            m_pHorizontalScrollBar->SetPos({rc.left + m_rcInset.left, rc.bottom - m_rcInset.bottom - height,
+                                            rc.right - m_rcInset.right, rc.bottom - m_rcInset.bottom},
+                                           true);
         } else if (m_pHorizontalScrollBar->IsVisible()) {
             m_pHorizontalScrollBar->SetVisible(false);
             m_pHorizontalScrollBar->SetScrollRange(0);
@@ -303,7 +406,8 @@ void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
-    for (CControlUI* child : m_items) child->SetManager(pManager, this, bInit);
+    for (CControlUI* child : m_items)
+        child->SetManager(pManager, this, bInit);
     if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetManager(pManager, nullptr, false);
     if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetManager(pManager, nullptr, false);
     CControlUI::SetManager(pManager, pParent, bInit);
@@ -327,7 +431,8 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
     }
     RECT content = ContentRect();
     auto visit = [&](CControlUI* child) -> CControlUI* {
-        if (hitTest && !child->IsFloat() && !::PtInRect(&content, *static_cast<LPPOINT>(pData))) return nullptr;
+        if (hitTest && !child->IsFloat() && !::PtInRect(&content, *static_cast<LPPOINT>(pData)))
+            return nullptr;
         return child->FindControl(Proc, pData, uFlags);
     };
     if (uFlags & UIFIND_TOP_FIRST) {
@@ -373,9 +478,12 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
 }
 
 void CContainerUI::DoEvent(TEventUI& event) {
-    if (event.Type == UIEVENT_SCROLLWHEEL && m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() && m_pVerticalScrollBar->IsEnabled()) {
-        if (LOWORD(event.wParam) == SB_LINEUP) LineUp();
-        else LineDown();
+    if (event.Type == UIEVENT_SCROLLWHEEL && m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() &&
+        m_pVerticalScrollBar->IsEnabled()) {
+        if (LOWORD(event.wParam) == SB_LINEUP)
+            LineUp();
+        else
+            LineDown();
         return;
     }
     CControlUI::DoEvent(event);
@@ -384,12 +492,14 @@ void CContainerUI::DoEvent(TEventUI& event) {
 void CContainerUI::SetVisible(bool bVisible) {
     if (m_bVisible == bVisible) return;
     CControlUI::SetVisible(bVisible);
-    for (CControlUI* child : m_items) child->SetInternVisible(IsVisible());
+    for (CControlUI* child : m_items)
+        child->SetInternVisible(IsVisible());
 }
 
 void CContainerUI::SetInternVisible(bool bVisible) {
     CControlUI::SetInternVisible(bVisible);
-    for (CControlUI* child : m_items) child->SetInternVisible(IsVisible());
+    for (CControlUI* child : m_items)
+        child->SetInternVisible(IsVisible());
 }
 
 void CContainerUI::SetMouseEnabled(bool bEnable) {

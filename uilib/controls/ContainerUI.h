@@ -12,7 +12,7 @@
 class CScrollBarUI;
 
 class CContainerUI : public CControlUI {
-public:
+  public:
     CContainerUI();
     ~CContainerUI() override;
 
@@ -26,7 +26,7 @@ public:
     int GetCount() const;
     virtual bool Add(CControlUI* pControl);
     virtual bool AddAt(CControlUI* pControl, int iIndex);
-    virtual bool Remove(CControlUI* pControl);     // deletes it when auto-destroy is on
+    virtual bool Remove(CControlUI* pControl); // deletes it when auto-destroy is on
     virtual bool RemoveAt(int iIndex);
     virtual void RemoveAll();
     void SetAutoDestroy(bool bAuto);
@@ -41,9 +41,9 @@ public:
     void SetInset(RECT rcInset);
     int GetChildPadding() const;
     void SetChildPadding(int iPadding);
-    UINT GetChildAlign() const;        // DT_LEFT, DT_CENTER, DT_RIGHT
+    UINT GetChildAlign() const; // DT_LEFT, DT_CENTER, DT_RIGHT
     void SetChildAlign(UINT iAlign);
-    UINT GetChildVAlign() const;       // DT_TOP, DT_VCENTER, DT_BOTTOM
+    UINT GetChildVAlign() const; // DT_TOP, DT_VCENTER, DT_BOTTOM
     void SetChildVAlign(UINT iVAlign);
     bool IsMouseChildEnabled() const;
     void SetMouseChildEnabled(bool bEnable = true);
@@ -76,7 +76,7 @@ public:
     void SetInternVisible(bool bVisible = true) override;
     void SetMouseEnabled(bool bEnable = true) override;
 
-protected:
+  protected:
     // The rectangle left for children: the item rectangle less inset and shown scroll bars.
     RECT ContentRect() const;
     // Places floating children; every layout calls it for children with IsFloat().

@@ -18,8 +18,9 @@
 namespace uilib {
 namespace {
 
-template <typename T>
-CControlUI* Make() { return new T; }
+template <typename T> CControlUI* Make() {
+    return new T;
+}
 
 struct FactoryEntry {
     const wchar_t* tag;
@@ -50,7 +51,7 @@ const FactoryEntry kFactory[] = {
     {L"Combo", Make<CComboUI>},
 };
 
-}  // namespace
+} // namespace
 
 CControlUI* CreateBuiltinControl(const wchar_t* tag) {
     if (!tag) return nullptr;
@@ -60,4 +61,4 @@ CControlUI* CreateBuiltinControl(const wchar_t* tag) {
     return nullptr;
 }
 
-}  // namespace uilib
+} // namespace uilib

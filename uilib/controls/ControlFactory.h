@@ -11,4 +11,4 @@ namespace uilib {
 // "ListContainerElement"), or nullptr.
 CControlUI* CreateBuiltinControl(const wchar_t* tag);
 
-}  // namespace uilib
+} // namespace uilib

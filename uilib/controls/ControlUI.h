@@ -22,7 +22,7 @@
 #include "uilib/core/UIDefines.h"
 
 class CControlUI {
-public:
+  public:
     CControlUI();
     virtual ~CControlUI();
     CControlUI(const CControlUI&) = delete;
@@ -60,7 +60,7 @@ public:
     void SetFocusBorderColor(DWORD dwBorderColor);
     int GetBorderSize() const;
     void SetBorderSize(int nSize);
-    RECT GetBorderRect() const;       // per-side border widths when set as "l,t,r,b"
+    RECT GetBorderRect() const; // per-side border widths when set as "l,t,r,b"
     void SetBorderRect(RECT rc);
     SIZE GetBorderRound() const;
     void SetBorderRound(SIZE cxyRound);
@@ -71,9 +71,9 @@ public:
     virtual void SetPos(RECT rc, bool bNeedInvalidate = true);
     virtual RECT GetPadding() const;
     virtual void SetPadding(RECT rcPadding);
-    virtual SIZE GetFixedXY() const;          // float offset inside the parent
+    virtual SIZE GetFixedXY() const; // float offset inside the parent
     virtual void SetFixedXY(SIZE szXY);
-    virtual int GetFixedWidth() const;        // 0 = flexible
+    virtual int GetFixedWidth() const; // 0 = flexible
     virtual void SetFixedWidth(int cx);
     virtual int GetFixedHeight() const;
     virtual void SetFixedHeight(int cy);
@@ -96,9 +96,9 @@ public:
     RECT GetFloatPos() const;
 
     // State.
-    virtual bool IsVisible() const;           // own flag and every parent's
+    virtual bool IsVisible() const; // own flag and every parent's
     virtual void SetVisible(bool bVisible = true);
-    virtual void SetInternVisible(bool bVisible = true);  // parents hiding their children
+    virtual void SetInternVisible(bool bVisible = true); // parents hiding their children
     virtual bool IsEnabled() const;
     virtual void SetEnabled(bool bEnable = true);
     virtual bool IsMouseEnabled() const;
@@ -146,7 +146,7 @@ public:
     bool SetTimer(UINT nTimerID, UINT nElapse);
     void KillTimer(UINT nTimerID);
 
-protected:
+  protected:
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;
     CDuiString m_sName;
@@ -157,7 +157,7 @@ protected:
     UINT_PTR m_pTag = 0;
 
     RECT m_rcItem = {0, 0, 0, 0};
-    RECT m_rcPaint = {0, 0, 0, 0};    // intersection of the paint and item rectangles during DoPaint
+    RECT m_rcPaint = {0, 0, 0, 0}; // intersection of the paint and item rectangles during DoPaint
     RECT m_rcPadding = {0, 0, 0, 0};
     RECT m_rcFloatPos = {0, 0, 0, 0};
     SIZE m_cxyFixed = {0, 0};

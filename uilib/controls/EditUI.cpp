@@ -7,7 +7,9 @@ CEditUI::CEditUI() {
     SetWantReturn(false);
 }
 
-LPCTSTR CEditUI::GetClass() const { return L"EditUI"; }
+LPCTSTR CEditUI::GetClass() const {
+    return L"EditUI";
+}
 
 LPVOID CEditUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && wcscmp(pstrName, L"Edit") == 0) return static_cast<CEditUI*>(this);

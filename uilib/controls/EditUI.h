@@ -6,7 +6,7 @@
 #include "uilib/controls/RichEditUI.h"
 
 class CEditUI : public CRichEditUI {
-public:
+  public:
     CEditUI();
 
     LPCTSTR GetClass() const override;

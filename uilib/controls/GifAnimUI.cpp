@@ -19,7 +19,9 @@ CGifAnimUI::CGifAnimUI() = default;
 
 CGifAnimUI::~CGifAnimUI() = default;
 
-LPCTSTR CGifAnimUI::GetClass() const { return L"GifAnimUI"; }
+LPCTSTR CGifAnimUI::GetClass() const {
+    return L"GifAnimUI";
+}
 
 LPVOID CGifAnimUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"GifAnim") == 0) return this;
@@ -45,17 +47,27 @@ void CGifAnimUI::DoInit() {
     if (m_bAutoPlay) PlayGif();
 }
 
-int CGifAnimUI::GetFrameCount() const { return m_frames ? int(m_frames->list.size()) : 0; }
-int CGifAnimUI::GetCurrentFrame() const { return m_iCurrentFrame; }
+int CGifAnimUI::GetFrameCount() const {
+    return m_frames ? int(m_frames->list.size()) : 0;
+}
+int CGifAnimUI::GetCurrentFrame() const {
+    return m_iCurrentFrame;
+}
 
 UINT CGifAnimUI::GetFrameDelay(int iFrame) const {
     if (!m_frames || iFrame < 0 || iFrame >= GetFrameCount()) return 0;
     return m_frames->list[size_t(iFrame)].delayMs;
 }
 
-bool CGifAnimUI::IsPlaying() const { return m_bPlaying; }
-void CGifAnimUI::SetAutoPlay(bool bAuto) { m_bAutoPlay = bAuto; }
-bool CGifAnimUI::IsAutoPlay() const { return m_bAutoPlay; }
+bool CGifAnimUI::IsPlaying() const {
+    return m_bPlaying;
+}
+void CGifAnimUI::SetAutoPlay(bool bAuto) {
+    m_bAutoPlay = bAuto;
+}
+bool CGifAnimUI::IsAutoPlay() const {
+    return m_bAutoPlay;
+}
 
 void CGifAnimUI::ScheduleNextFrame() {
     if (!m_bPlaying || GetFrameCount() < 2) return;
@@ -92,8 +104,10 @@ void CGifAnimUI::DoEvent(TEventUI& event) {
 
 void CGifAnimUI::SetVisible(bool bVisible) {
     CControlUI::SetVisible(bVisible);
-    if (!bVisible) PauseGif();
-    else if (m_bAutoPlay) PlayGif();
+    if (!bVisible)
+        PauseGif();
+    else if (m_bAutoPlay)
+        PlayGif();
 }
 
 void CGifAnimUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
@@ -121,5 +135,6 @@ void CGifAnimUI::PaintBkImage(HDC hDC) {
     if (!m_frames || m_frames->list.empty()) return;
     const uilib::DecodedImage& frame = m_frames->list[size_t(m_iCurrentFrame)].image;
     RECT source = {0, 0, frame.width, frame.height};
-    CRenderEngine::DrawImage(hDC, frame.bitmap.Get(), m_rcItem, m_rcPaint, source, RECT{0, 0, 0, 0}, frame.hasAlpha);
+    CRenderEngine::DrawImage(hDC, frame.bitmap.Get(), m_rcItem, m_rcPaint, source, RECT{0, 0, 0, 0},
+                             frame.hasAlpha);
 }

@@ -10,7 +10,7 @@
 #include "uilib/controls/ControlUI.h"
 
 class CGifAnimUI : public CControlUI {
-public:
+  public:
     CGifAnimUI();
     ~CGifAnimUI() override;
 
@@ -23,7 +23,7 @@ public:
     bool IsPlaying() const;
     int GetFrameCount() const;
     int GetCurrentFrame() const;
-    UINT GetFrameDelay(int iFrame) const;   // milliseconds
+    UINT GetFrameDelay(int iFrame) const; // milliseconds
     void SetAutoPlay(bool bAuto = true);
     bool IsAutoPlay() const;
 
@@ -33,7 +33,7 @@ public:
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void PaintBkImage(HDC hDC) override;
 
-private:
+  private:
     struct Frames;
     void LoadFrames();
     void ScheduleNextFrame();

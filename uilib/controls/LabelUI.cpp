@@ -10,41 +10,80 @@ namespace {
 
 // "align" words: left, center, right (horizontal) and top, vcenter, bottom (vertical).
 UINT ApplyAlign(UINT style, std::wstring_view value) {
-    if (value.find(L"left") != std::wstring_view::npos) style = (style & ~UINT(DT_CENTER | DT_RIGHT)) | DT_LEFT;
+    if (value.find(L"left") != std::wstring_view::npos)
+        style = (style & ~UINT(DT_CENTER | DT_RIGHT)) | DT_LEFT;
     if (value.find(L"center") != std::wstring_view::npos && value.find(L"vcenter") == std::wstring_view::npos)
         style = (style & ~UINT(DT_LEFT | DT_RIGHT)) | DT_CENTER;
-    if (value.find(L"right") != std::wstring_view::npos) style = (style & ~UINT(DT_LEFT | DT_CENTER)) | DT_RIGHT;
-    if (value.find(L"top") != std::wstring_view::npos) style = (style & ~UINT(DT_BOTTOM | DT_VCENTER)) | DT_TOP;
-    if (value.find(L"vcenter") != std::wstring_view::npos) style = (style & ~UINT(DT_TOP | DT_BOTTOM)) | DT_VCENTER;
-    if (value.find(L"bottom") != std::wstring_view::npos) style = (style & ~UINT(DT_TOP | DT_VCENTER)) | DT_BOTTOM;
+    if (value.find(L"right") != std::wstring_view::npos)
+        style = (style & ~UINT(DT_LEFT | DT_CENTER)) | DT_RIGHT;
+    if (value.find(L"top") != std::wstring_view::npos)
+        style = (style & ~UINT(DT_BOTTOM | DT_VCENTER)) | DT_TOP;
+    if (value.find(L"vcenter") != std::wstring_view::npos)
+        style = (style & ~UINT(DT_TOP | DT_BOTTOM)) | DT_VCENTER;
+    if (value.find(L"bottom") != std::wstring_view::npos)
+        style = (style & ~UINT(DT_TOP | DT_VCENTER)) | DT_BOTTOM;
     return style;
 }
 
-UINT SetFlag(UINT style, UINT flag, bool on) { return on ? (style | flag) : (style & ~flag); }
+UINT SetFlag(UINT style, UINT flag, bool on) {
+    return on ? (style | flag) : (style & ~flag);
+}
 
-}  // namespace
+} // namespace
 
 CLabelUI::CLabelUI() = default;
 
-LPCTSTR CLabelUI::GetClass() const { return L"LabelUI"; }
+LPCTSTR CLabelUI::GetClass() const {
+    return L"LabelUI";
+}
 
 LPVOID CLabelUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"Label") == 0) return this;
     return CControlUI::GetInterface(pstrName);
 }
 
-void CLabelUI::SetTextStyle(UINT uStyle) { m_uTextStyle = uStyle; Invalidate(); }
-UINT CLabelUI::GetTextStyle() const { return m_uTextStyle; }
-void CLabelUI::SetTextColor(DWORD c) { m_dwTextColor = c; Invalidate(); }
-DWORD CLabelUI::GetTextColor() const { return m_dwTextColor; }
-void CLabelUI::SetDisabledTextColor(DWORD c) { m_dwDisabledTextColor = c; Invalidate(); }
-DWORD CLabelUI::GetDisabledTextColor() const { return m_dwDisabledTextColor; }
-void CLabelUI::SetFont(int index) { m_iFont = index; Invalidate(); }
-int CLabelUI::GetFont() const { return m_iFont; }
-RECT CLabelUI::GetTextPadding() const { return m_rcTextPadding; }
-void CLabelUI::SetTextPadding(RECT rc) { m_rcTextPadding = rc; Invalidate(); }
-bool CLabelUI::IsAutoCalcWidth() const { return m_bAutoCalcWidth; }
-void CLabelUI::SetAutoCalcWidth(bool bAuto) { m_bAutoCalcWidth = bAuto; NeedParentUpdate(); }
+void CLabelUI::SetTextStyle(UINT uStyle) {
+    m_uTextStyle = uStyle;
+    Invalidate();
+}
+UINT CLabelUI::GetTextStyle() const {
+    return m_uTextStyle;
+}
+void CLabelUI::SetTextColor(DWORD c) {
+    m_dwTextColor = c;
+    Invalidate();
+}
+DWORD CLabelUI::GetTextColor() const {
+    return m_dwTextColor;
+}
+void CLabelUI::SetDisabledTextColor(DWORD c) {
+    m_dwDisabledTextColor = c;
+    Invalidate();
+}
+DWORD CLabelUI::GetDisabledTextColor() const {
+    return m_dwDisabledTextColor;
+}
+void CLabelUI::SetFont(int index) {
+    m_iFont = index;
+    Invalidate();
+}
+int CLabelUI::GetFont() const {
+    return m_iFont;
+}
+RECT CLabelUI::GetTextPadding() const {
+    return m_rcTextPadding;
+}
+void CLabelUI::SetTextPadding(RECT rc) {
+    m_rcTextPadding = rc;
+    Invalidate();
+}
+bool CLabelUI::IsAutoCalcWidth() const {
+    return m_bAutoCalcWidth;
+}
+void CLabelUI::SetAutoCalcWidth(bool bAuto) {
+    m_bAutoCalcWidth = bAuto;
+    NeedParentUpdate();
+}
 
 void CLabelUI::SetText(LPCTSTR pstrText) {
     CControlUI::SetText(pstrText);
@@ -96,7 +135,8 @@ void CLabelUI::DrawLabelText(HDC hDC, DWORD dwColor) {
     // Wrapped text cannot centre vertically through DrawTextW: measure, then offset.
     if ((style & DT_WORDBREAK) && (style & (DT_VCENTER | DT_BOTTOM))) {
         RECT measure = rc;
-        CRenderEngine::DrawText(hDC, m_pManager, measure, m_sText, dwColor, m_iFont, (style & ~UINT(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
+        CRenderEngine::DrawText(hDC, m_pManager, measure, m_sText, dwColor, m_iFont,
+                                (style & ~UINT(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
         int h = measure.bottom - measure.top;
         int room = rc.bottom - rc.top - h;
         if (room > 0) rc.top += (style & DT_BOTTOM) ? room : room / 2;
@@ -105,14 +145,21 @@ void CLabelUI::DrawLabelText(HDC hDC, DWORD dwColor) {
 }
 
 void CLabelUI::PaintText(HDC hDC) {
-    DWORD text = m_dwTextColor ? m_dwTextColor : (m_pManager ? m_pManager->GetDefaultTextColor() : 0xFF000000);
-    DWORD disabled = m_dwDisabledTextColor ? m_dwDisabledTextColor : (m_pManager ? m_pManager->GetDefaultDisabledColor() : 0xFFA7A6AA);
+    DWORD text =
+        m_dwTextColor ? m_dwTextColor : (m_pManager ? m_pManager->GetDefaultTextColor() : 0xFF000000);
+    DWORD disabled = m_dwDisabledTextColor
+                         ? m_dwDisabledTextColor
+                         : (m_pManager ? m_pManager->GetDefaultDisabledColor() : 0xFFA7A6AA);
     DrawLabelText(hDC, IsEnabled() ? text : disabled);
 }
 
-CTextUI::CTextUI() { m_uTextStyle = DT_WORDBREAK; }
+CTextUI::CTextUI() {
+    m_uTextStyle = DT_WORDBREAK;
+}
 
-LPCTSTR CTextUI::GetClass() const { return L"TextUI"; }
+LPCTSTR CTextUI::GetClass() const {
+    return L"TextUI";
+}
 
 LPVOID CTextUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"Text") == 0) return this;

@@ -7,19 +7,19 @@
 #include "uilib/controls/ControlUI.h"
 
 class CLabelUI : public CControlUI {
-public:
+  public:
     CLabelUI();
 
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
 
-    void SetTextStyle(UINT uStyle);    // DT_* flags for DrawTextW
+    void SetTextStyle(UINT uStyle); // DT_* flags for DrawTextW
     UINT GetTextStyle() const;
     void SetTextColor(DWORD dwTextColor);
     DWORD GetTextColor() const;
     void SetDisabledTextColor(DWORD dwTextColor);
     DWORD GetDisabledTextColor() const;
-    void SetFont(int index);           // a skin font id; -1 = the default font
+    void SetFont(int index); // a skin font id; -1 = the default font
     int GetFont() const;
     RECT GetTextPadding() const;
     void SetTextPadding(RECT rc);
@@ -31,7 +31,7 @@ public:
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void PaintText(HDC hDC) override;
 
-protected:
+  protected:
     // Draws m_sText with the given colour into the item rectangle less the text padding.
     void DrawLabelText(HDC hDC, DWORD dwColor);
 
@@ -44,7 +44,7 @@ protected:
 };
 
 class CTextUI : public CLabelUI {
-public:
+  public:
     CTextUI();
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;

@@ -9,10 +9,12 @@
 
 namespace {
 
-using ArrangeFn = std::vector<RECT> (*)(const std::vector<uilib::LayoutItem>&, const uilib::StackParams&, SIZE*);
+using ArrangeFn = std::vector<RECT> (*)(const std::vector<uilib::LayoutItem>&, const uilib::StackParams&,
+                                        SIZE*);
 
 // Collects the stacked children, arranges them and returns the size they need.
-SIZE ArrangeChildren(CContainerUI& box, const RECT& content, ArrangeFn arrange, UINT align, UINT valign, int childPadding) {
+SIZE ArrangeChildren(CContainerUI& box, const RECT& content, ArrangeFn arrange, UINT align, UINT valign,
+                     int childPadding) {
     std::vector<uilib::LayoutItem> items;
     items.reserve(size_t(box.GetCount()));
     SIZE available = {content.right - content.left, content.bottom - content.top};
@@ -38,14 +40,17 @@ SIZE ArrangeChildren(CContainerUI& box, const RECT& content, ArrangeFn arrange, 
     SIZE required = {0, 0};
     std::vector<RECT> rects = arrange(items, params, &required);
     for (int i = 0; i < box.GetCount(); ++i) {
-        if (items[size_t(i)].visible && !items[size_t(i)].isFloat) box.GetItemAt(i)->SetPos(rects[size_t(i)], true);
+        if (items[size_t(i)].visible && !items[size_t(i)].isFloat)
+            box.GetItemAt(i)->SetPos(rects[size_t(i)], true);
     }
     return required;
 }
 
-}  // namespace
+} // namespace
 
-LPCTSTR CVerticalLayoutUI::GetClass() const { return L"VerticalLayoutUI"; }
+LPCTSTR CVerticalLayoutUI::GetClass() const {
+    return L"VerticalLayoutUI";
+}
 
 LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"VerticalLayout") == 0) return this;
@@ -55,14 +60,17 @@ LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
 void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
     RECT content = ContentRect();
-    SIZE required = ArrangeChildren(*this, content, uilib::ArrangeVertical, m_iChildAlign, m_iChildVAlign, m_iChildPadding);
+    SIZE required = ArrangeChildren(*this, content, uilib::ArrangeVertical, m_iChildAlign, m_iChildVAlign,
+                                    m_iChildPadding);
     for (int i = 0; i < GetCount(); ++i) {
         if (m_items[size_t(i)]->IsFloat()) SetFloatPos(i);
     }
     ProcessScrollBar(rc, required.cx, required.cy);
 }
 
-LPCTSTR CHorizontalLayoutUI::GetClass() const { return L"HorizontalLayoutUI"; }
+LPCTSTR CHorizontalLayoutUI::GetClass() const {
+    return L"HorizontalLayoutUI";
+}
 
 LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"HorizontalLayout") == 0) return this;
@@ -72,21 +80,26 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
     RECT content = ContentRect();
-    SIZE required = ArrangeChildren(*this, content, uilib::ArrangeHorizontal, m_iChildAlign, m_iChildVAlign, m_iChildPadding);
+    SIZE required = ArrangeChildren(*this, content, uilib::ArrangeHorizontal, m_iChildAlign, m_iChildVAlign,
+                                    m_iChildPadding);
     for (int i = 0; i < GetCount(); ++i) {
         if (m_items[size_t(i)]->IsFloat()) SetFloatPos(i);
     }
     ProcessScrollBar(rc, required.cx, required.cy);
 }
 
-LPCTSTR CTabLayoutUI::GetClass() const { return L"TabLayoutUI"; }
+LPCTSTR CTabLayoutUI::GetClass() const {
+    return L"TabLayoutUI";
+}
 
 LPVOID CTabLayoutUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"TabLayout") == 0) return this;
     return CContainerUI::GetInterface(pstrName);
 }
 
-bool CTabLayoutUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
+bool CTabLayoutUI::Add(CControlUI* pControl) {
+    return AddAt(pControl, GetCount());
+}
 
 bool CTabLayoutUI::AddAt(CControlUI* pControl, int iIndex) {
     if (!CContainerUI::AddAt(pControl, iIndex)) return false;
@@ -116,14 +129,17 @@ void CTabLayoutUI::RemoveAll() {
     CContainerUI::RemoveAll();
 }
 
-int CTabLayoutUI::GetCurSel() const { return m_iCurSel; }
+int CTabLayoutUI::GetCurSel() const {
+    return m_iCurSel;
+}
 
 bool CTabLayoutUI::SelectItem(int iIndex) {
     if (iIndex < 0 || iIndex >= GetCount()) return false;
     if (iIndex == m_iCurSel) return true;
     int old = m_iCurSel;
     m_iCurSel = iIndex;
-    for (int i = 0; i < GetCount(); ++i) m_items[size_t(i)]->SetVisible(i == iIndex);
+    for (int i = 0; i < GetCount(); ++i)
+        m_items[size_t(i)]->SetVisible(i == iIndex);
     NeedUpdate();
     Invalidate();
     if (m_pManager) {

@@ -7,21 +7,21 @@
 #include "uilib/controls/ContainerUI.h"
 
 class CVerticalLayoutUI : public CContainerUI {
-public:
+  public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 };
 
 class CHorizontalLayoutUI : public CContainerUI {
-public:
+  public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 };
 
 class CTabLayoutUI : public CContainerUI {
-public:
+  public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
 
@@ -37,7 +37,7 @@ public:
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
-private:
+  private:
     int m_iCurSel = -1;
-    int m_iInitialSel = 0;   // "selectedid": the page shown once it has been added
+    int m_iInitialSel = 0; // "selectedid": the page shown once it has been added
 };

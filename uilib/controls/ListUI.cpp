@@ -11,7 +11,10 @@
 namespace uilib {
 
 bool SetListInfoAttribute(TListInfoUI& info, std::wstring_view name, std::wstring_view value) {
-    struct ColorAttr { const wchar_t* name; DWORD TListInfoUI::*field; };
+    struct ColorAttr {
+        const wchar_t* name;
+        DWORD TListInfoUI::*field;
+    };
     static const ColorAttr colors[] = {
         {L"itemtextcolor", &TListInfoUI::dwTextColor},
         {L"itembkcolor", &TListInfoUI::dwBkColor},
@@ -36,16 +39,19 @@ bool SetListInfoAttribute(TListInfoUI& info, std::wstring_view name, std::wstrin
         if (ParseRect(value, rc)) info.rcTextPadding = rc;
     } else if (name == L"itemalign") {
         info.uTextStyle &= ~UINT(DT_LEFT | DT_CENTER | DT_RIGHT);
-        if (value.find(L"center") != std::wstring_view::npos) info.uTextStyle |= DT_CENTER;
-        else if (value.find(L"right") != std::wstring_view::npos) info.uTextStyle |= DT_RIGHT;
-        else info.uTextStyle |= DT_LEFT;
+        if (value.find(L"center") != std::wstring_view::npos)
+            info.uTextStyle |= DT_CENTER;
+        else if (value.find(L"right") != std::wstring_view::npos)
+            info.uTextStyle |= DT_RIGHT;
+        else
+            info.uTextStyle |= DT_LEFT;
     } else {
         return false;
     }
     return true;
 }
 
-}  // namespace uilib
+} // namespace uilib
 
 // ---- shared row state ----
 
@@ -66,8 +72,10 @@ DWORD CListItemState::StateTextColor(DWORD own) const {
 }
 
 void CListItemState::SelectThroughOwner(CControlUI& self) {
-    if (m_pOwner) m_pOwner->SelectItem(m_iIndex, true);
-    else SetSelectedState(true);
+    if (m_pOwner)
+        m_pOwner->SelectItem(m_iIndex, true);
+    else
+        SetSelectedState(true);
     self.Invalidate();
 }
 
@@ -86,11 +94,14 @@ bool CListItemState::TrackHot(CControlUI& self, const TEventUI& event) {
 
 // ---- container rows ----
 
-LPCTSTR CListContainerElementUI::GetClass() const { return L"ListContainerElementUI"; }
+LPCTSTR CListContainerElementUI::GetClass() const {
+    return L"ListContainerElementUI";
+}
 
 LPVOID CListContainerElementUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && wcscmp(pstrName, L"ListItem") == 0) return static_cast<IListItemUI*>(this);
-    if (pstrName && wcscmp(pstrName, L"ListContainerElement") == 0) return static_cast<CListContainerElementUI*>(this);
+    if (pstrName && wcscmp(pstrName, L"ListContainerElement") == 0)
+        return static_cast<CListContainerElementUI*>(this);
     return CHorizontalLayoutUI::GetInterface(pstrName);
 }
 
@@ -127,8 +138,10 @@ void CListContainerElementUI::DoEvent(TEventUI& event) {
 }
 
 void CListContainerElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-    if (pstrName && wcscmp(pstrName, L"selected") == 0) SetSelectedState(uilib::ParseBool(pstrValue ? pstrValue : L""));
-    else CHorizontalLayoutUI::SetAttribute(pstrName, pstrValue);
+    if (pstrName && wcscmp(pstrName, L"selected") == 0)
+        SetSelectedState(uilib::ParseBool(pstrValue ? pstrValue : L""));
+    else
+        CHorizontalLayoutUI::SetAttribute(pstrName, pstrValue);
 }
 
 void CListContainerElementUI::PaintBkColor(HDC hDC) {
@@ -138,11 +151,14 @@ void CListContainerElementUI::PaintBkColor(HDC hDC) {
 
 // ---- text rows ----
 
-LPCTSTR CListLabelElementUI::GetClass() const { return L"ListLabelElementUI"; }
+LPCTSTR CListLabelElementUI::GetClass() const {
+    return L"ListLabelElementUI";
+}
 
 LPVOID CListLabelElementUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && wcscmp(pstrName, L"ListItem") == 0) return static_cast<IListItemUI*>(this);
-    if (pstrName && wcscmp(pstrName, L"ListLabelElement") == 0) return static_cast<CListLabelElementUI*>(this);
+    if (pstrName && wcscmp(pstrName, L"ListLabelElement") == 0)
+        return static_cast<CListLabelElementUI*>(this);
     return CLabelUI::GetInterface(pstrName);
 }
 
@@ -189,8 +205,10 @@ void CListLabelElementUI::DoEvent(TEventUI& event) {
 }
 
 void CListLabelElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-    if (pstrName && wcscmp(pstrName, L"selected") == 0) SetSelectedState(uilib::ParseBool(pstrValue ? pstrValue : L""));
-    else CLabelUI::SetAttribute(pstrName, pstrValue);
+    if (pstrName && wcscmp(pstrName, L"selected") == 0)
+        SetSelectedState(uilib::ParseBool(pstrValue ? pstrValue : L""));
+    else
+        CLabelUI::SetAttribute(pstrName, pstrValue);
 }
 
 void CListLabelElementUI::PaintBkColor(HDC hDC) {
@@ -204,7 +222,8 @@ void CListLabelElementUI::PaintText(HDC hDC) {
     RECT padding = info ? info->rcTextPadding : m_rcTextPadding;
     RECT rc = {m_rcItem.left + padding.left, m_rcItem.top + padding.top, m_rcItem.right - padding.right,
                m_rcItem.bottom - padding.bottom};
-    DWORD color = IsEnabled() ? StateTextColor(m_dwTextColor) : (info ? info->dwDisabledTextColor : m_dwDisabledTextColor);
+    DWORD color = IsEnabled() ? StateTextColor(m_dwTextColor)
+                              : (info ? info->dwDisabledTextColor : m_dwDisabledTextColor);
     int font = info && info->nFont >= 0 ? info->nFont : m_iFont;
     UINT style = info ? info->uTextStyle : m_uTextStyle;
     CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, font, style | DT_NOPREFIX);
@@ -212,9 +231,13 @@ void CListLabelElementUI::PaintText(HDC hDC) {
 
 // ---- the list ----
 
-CListUI::CListUI() { m_info.uTextStyle = DT_LEFT | DT_VCENTER | DT_SINGLELINE; }
+CListUI::CListUI() {
+    m_info.uTextStyle = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+}
 
-LPCTSTR CListUI::GetClass() const { return L"ListUI"; }
+LPCTSTR CListUI::GetClass() const {
+    return L"ListUI";
+}
 
 LPVOID CListUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && wcscmp(pstrName, L"List") == 0) return static_cast<CListUI*>(this);
@@ -222,7 +245,9 @@ LPVOID CListUI::GetInterface(LPCTSTR pstrName) {
     return CVerticalLayoutUI::GetInterface(pstrName);
 }
 
-UINT CListUI::GetControlFlags() const { return UIFLAG_TABSTOP; }
+UINT CListUI::GetControlFlags() const {
+    return UIFLAG_TABSTOP;
+}
 
 namespace {
 
@@ -230,7 +255,7 @@ IListItemUI* AsListItem(CControlUI* control) {
     return control ? static_cast<IListItemUI*>(control->GetInterface(L"ListItem")) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
     if (!CVerticalLayoutUI::AddAt(pControl, iIndex)) return false;
@@ -238,7 +263,7 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
         item->SetOwner(this);
         if (iIndex <= m_iCurSel) ++m_iCurSel;
         Reindex(iIndex);
-        if (item->IsSelected()) SelectItem(iIndex, false, false);  // a row built "selected"
+        if (item->IsSelected()) SelectItem(iIndex, false, false); // a row built "selected"
     }
     return true;
 }
@@ -248,8 +273,10 @@ bool CListUI::RemoveAt(int iIndex) {
     if (!control) return false;
     if (IListItemUI* item = AsListItem(control)) item->SetOwner(nullptr);
     if (!CVerticalLayoutUI::RemoveAt(iIndex)) return false;
-    if (iIndex == m_iCurSel) m_iCurSel = -1;
-    else if (iIndex < m_iCurSel) --m_iCurSel;
+    if (iIndex == m_iCurSel)
+        m_iCurSel = -1;
+    else if (iIndex < m_iCurSel)
+        --m_iCurSel;
     Reindex(iIndex);
     return true;
 }
@@ -268,10 +295,18 @@ void CListUI::Reindex(int from) {
     }
 }
 
-TListInfoUI* CListUI::GetListInfo() { return &m_info; }
-int CListUI::GetCurSel() const { return m_iCurSel; }
-CPaintManagerUI* CListUI::GetOwnerManager() const { return m_pManager; }
-CControlUI* CListUI::GetOwnerControl() { return this; }
+TListInfoUI* CListUI::GetListInfo() {
+    return &m_info;
+}
+int CListUI::GetCurSel() const {
+    return m_iCurSel;
+}
+CPaintManagerUI* CListUI::GetOwnerManager() const {
+    return m_pManager;
+}
+CControlUI* CListUI::GetOwnerControl() {
+    return this;
+}
 
 bool CListUI::SelectItem(int iIndex, bool /*bTakeFocus: a clicked row has the focus already*/, bool bNotify) {
     if (iIndex < -1 || iIndex >= GetCount()) return false;
@@ -279,7 +314,8 @@ bool CListUI::SelectItem(int iIndex, bool /*bTakeFocus: a clicked row has the fo
     if (iIndex >= 0 && !item) return false;
     if (iIndex == m_iCurSel) return true;
     int old = m_iCurSel;
-    if (IListItemUI* previous = old >= 0 ? AsListItem(GetItemAt(old)) : nullptr) previous->SetSelectedState(false);
+    if (IListItemUI* previous = old >= 0 ? AsListItem(GetItemAt(old)) : nullptr)
+        previous->SetSelectedState(false);
     m_iCurSel = iIndex;
     if (item) {
         item->SetSelectedState(true);
@@ -295,9 +331,12 @@ void CListUI::EnsureVisible(int iIndex) {
     if (IsUpdateNeeded()) SetPos(m_rcItem, false);
     RECT item = control->GetPos(), view = ContentRect();
     SIZE pos = GetScrollPos();
-    if (item.top < view.top) pos.cy -= view.top - item.top;
-    else if (item.bottom > view.bottom) pos.cy += std::min(item.bottom - view.bottom, item.top - view.top);
-    else return;
+    if (item.top < view.top)
+        pos.cy -= view.top - item.top;
+    else if (item.bottom > view.bottom)
+        pos.cy += std::min(item.bottom - view.bottom, item.top - view.top);
+    else
+        return;
     SetScrollPos(pos);
 }
 
@@ -305,11 +344,20 @@ void CListUI::DoEvent(TEventUI& event) {
     if (event.Type == UIEVENT_KEYDOWN && GetCount() > 0) {
         int next = m_iCurSel;
         switch (event.wParam) {
-        case VK_UP: next = std::max(0, m_iCurSel - 1); break;
-        case VK_DOWN: next = std::min(GetCount() - 1, m_iCurSel + 1); break;
-        case VK_HOME: next = 0; break;
-        case VK_END: next = GetCount() - 1; break;
-        default: break;
+        case VK_UP:
+            next = std::max(0, m_iCurSel - 1);
+            break;
+        case VK_DOWN:
+            next = std::min(GetCount() - 1, m_iCurSel + 1);
+            break;
+        case VK_HOME:
+            next = 0;
+            break;
+        case VK_END:
+            next = GetCount() - 1;
+            break;
+        default:
+            break;
         }
         if (next != m_iCurSel) {
             SelectItem(next);
@@ -320,6 +368,8 @@ void CListUI::DoEvent(TEventUI& event) {
 }
 
 void CListUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-    if (pstrName && uilib::SetListInfoAttribute(m_info, pstrName, pstrValue ? pstrValue : L"")) Invalidate();
-    else CVerticalLayoutUI::SetAttribute(pstrName, pstrValue);
+    if (pstrName && uilib::SetListInfoAttribute(m_info, pstrName, pstrValue ? pstrValue : L""))
+        Invalidate();
+    else
+        CVerticalLayoutUI::SetAttribute(pstrName, pstrValue);
 }

@@ -17,7 +17,7 @@ struct TListInfoUI {
     int nFont = -1;
     UINT uTextStyle = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     RECT rcTextPadding = {0, 0, 0, 0};
-    int nItemHeight = 0;  // text rows: 0 = the font's height plus 8
+    int nItemHeight = 0; // text rows: 0 = the font's height plus 8
     DWORD dwTextColor = 0xFF000000;
     DWORD dwBkColor = 0;
     DWORD dwHotTextColor = 0;
@@ -28,31 +28,31 @@ struct TListInfoUI {
 };
 
 class IListOwnerUI {
-public:
+  public:
     virtual ~IListOwnerUI() = default;
     virtual TListInfoUI* GetListInfo() = 0;
     virtual int GetCurSel() const = 0;
     // Selects row iIndex (-1: none); "itemselect" goes out when bNotify and the row changed.
     virtual bool SelectItem(int iIndex, bool bTakeFocus = false, bool bNotify = true) = 0;
-    virtual CPaintManagerUI* GetOwnerManager() const = 0;  // where the owner's notifications go
+    virtual CPaintManagerUI* GetOwnerManager() const = 0; // where the owner's notifications go
     virtual CControlUI* GetOwnerControl() = 0;
 };
 
 // What every row offers its owner (GetInterface(L"ListItem")).
 class IListItemUI {
-public:
+  public:
     virtual ~IListItemUI() = default;
     virtual int GetIndex() const = 0;
     virtual void SetIndex(int iIndex) = 0;
     virtual IListOwnerUI* GetOwner() const = 0;
     virtual void SetOwner(IListOwnerUI* pOwner) = 0;
     virtual bool IsSelected() const = 0;
-    virtual void SetSelectedState(bool bSelected) = 0;  // the look only; owners keep the truth
+    virtual void SetSelectedState(bool bSelected) = 0; // the look only; owners keep the truth
 };
 
 // Shared row state: owner, index, hot and selected flags, and their colours.
 class CListItemState : public IListItemUI {
-public:
+  public:
     int GetIndex() const override { return m_iIndex; }
     void SetIndex(int iIndex) override { m_iIndex = iIndex; }
     IListOwnerUI* GetOwner() const override { return m_pOwner; }
@@ -60,7 +60,7 @@ public:
     bool IsSelected() const override { return m_bSelected; }
     void SetSelectedState(bool bSelected) override { m_bSelected = bSelected; }
 
-protected:
+  protected:
     // Background for the row's state, or `own` when the owner has no colour for it.
     DWORD StateBkColor(DWORD own) const;
     DWORD StateTextColor(DWORD own) const;
@@ -75,10 +75,10 @@ protected:
 };
 
 class CListContainerElementUI : public CHorizontalLayoutUI, public CListItemState {
-public:
+  public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
-    bool Select(bool bSelect = true);   // through the owner, which sends "itemselect"
+    bool Select(bool bSelect = true); // through the owner, which sends "itemselect"
 
     void DoEvent(TEventUI& event) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
@@ -87,7 +87,7 @@ public:
 };
 
 class CListLabelElementUI : public CLabelUI, public CListItemState {
-public:
+  public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
     bool Select(bool bSelect = true);
@@ -101,7 +101,7 @@ public:
 };
 
 class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
-public:
+  public:
     CListUI();
 
     LPCTSTR GetClass() const override;
@@ -123,7 +123,7 @@ public:
     void DoEvent(TEventUI& event) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
-private:
+  private:
     void Reindex(int from);
 
     TListInfoUI m_info;
@@ -133,4 +133,4 @@ private:
 namespace uilib {
 // Applies one of the "item…" attributes to a list info; false when the name is not one of them.
 bool SetListInfoAttribute(TListInfoUI& info, std::wstring_view name, std::wstring_view value);
-}  // namespace uilib
+} // namespace uilib

@@ -7,7 +7,7 @@
 #include "uilib/controls/LabelUI.h"
 
 class CProgressUI : public CLabelUI {
-public:
+  public:
     CProgressUI();
 
     LPCTSTR GetClass() const override;
@@ -30,7 +30,7 @@ public:
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void PaintStatusImage(HDC hDC) override;
 
-private:
+  private:
     bool m_bHorizontal = true;
     bool m_bStretchForeImage = true;
     int m_nMin = 0;

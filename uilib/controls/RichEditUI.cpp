@@ -8,7 +8,9 @@
 
 namespace {
 
-COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+COLORREF ToColorRef(DWORD argb) {
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
 
 RECT Deflate(RECT rc, const RECT& by) {
     rc.left += by.left;
@@ -20,9 +22,11 @@ RECT Deflate(RECT rc, const RECT& by) {
     return rc;
 }
 
-bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool CtrlDown() {
+    return GetKeyState(VK_CONTROL) < 0;
+}
 
-}  // namespace
+} // namespace
 
 CRichEditUI::CRichEditUI() {
     m_style.multiline = true;
@@ -35,7 +39,9 @@ CRichEditUI::~CRichEditUI() {
     m_host.reset();
 }
 
-LPCTSTR CRichEditUI::GetClass() const { return L"RichEditUI"; }
+LPCTSTR CRichEditUI::GetClass() const {
+    return L"RichEditUI";
+}
 
 LPVOID CRichEditUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && wcscmp(pstrName, L"RichEdit") == 0) return static_cast<CRichEditUI*>(this);
@@ -43,7 +49,8 @@ LPVOID CRichEditUI::GetInterface(LPCTSTR pstrName) {
 }
 
 UINT CRichEditUI::GetControlFlags() const {
-    return IsEnabled() ? UIFLAG_SETCURSOR | UIFLAG_TABSTOP | (m_bWantReturn ? UINT(UIFLAG_WANTRETURN) : 0u) : 0;
+    return IsEnabled() ? UIFLAG_SETCURSOR | UIFLAG_TABSTOP | (m_bWantReturn ? UINT(UIFLAG_WANTRETURN) : 0u)
+                       : 0;
 }
 
 bool CRichEditUI::EnsureHost() {
@@ -58,7 +65,8 @@ bool CRichEditUI::EnsureHost() {
 }
 
 void CRichEditUI::ApplyStyle() {
-    m_style.font = m_pManager ? (m_iFont >= 0 ? m_pManager->GetFont(m_iFont) : m_pManager->GetDefaultFont()) : nullptr;
+    m_style.font =
+        m_pManager ? (m_iFont >= 0 ? m_pManager->GetFont(m_iFont) : m_pManager->GetDefaultFont()) : nullptr;
     m_style.textColor = ToColorRef(m_dwTextColor);
     if (m_host) m_host->SetStyle(m_style);
 }
@@ -69,54 +77,78 @@ RECT CRichEditUI::TextRect() const {
     return Deflate(Deflate(rc, m_rcInset), m_rcTextPadding);
 }
 
-bool CRichEditUI::IsMultiLine() const { return m_style.multiline; }
+bool CRichEditUI::IsMultiLine() const {
+    return m_style.multiline;
+}
 void CRichEditUI::SetMultiLine(bool multiline) {
     m_style.multiline = multiline;
     ApplyStyle();
 }
-bool CRichEditUI::IsRich() const { return m_style.rich; }
+bool CRichEditUI::IsRich() const {
+    return m_style.rich;
+}
 void CRichEditUI::SetRich(bool rich) {
     m_style.rich = rich;
     ApplyStyle();
 }
-bool CRichEditUI::IsReadOnly() const { return m_style.readOnly; }
+bool CRichEditUI::IsReadOnly() const {
+    return m_style.readOnly;
+}
 // EM_SETREADONLY is not honoured by every riched20; the property bit is.
 void CRichEditUI::SetReadOnly(bool readOnly) {
     m_style.readOnly = readOnly;
     ApplyStyle();
 }
-bool CRichEditUI::IsWordWrap() const { return m_style.wordWrap; }
+bool CRichEditUI::IsWordWrap() const {
+    return m_style.wordWrap;
+}
 void CRichEditUI::SetWordWrap(bool wordWrap) {
     m_style.wordWrap = wordWrap;
     ApplyStyle();
 }
-bool CRichEditUI::IsWantReturn() const { return m_bWantReturn; }
-void CRichEditUI::SetWantReturn(bool want) { m_bWantReturn = want; }
-bool CRichEditUI::IsWantTab() const { return m_bWantTab; }
-void CRichEditUI::SetWantTab(bool want) { m_bWantTab = want; }
+bool CRichEditUI::IsWantReturn() const {
+    return m_bWantReturn;
+}
+void CRichEditUI::SetWantReturn(bool want) {
+    m_bWantReturn = want;
+}
+bool CRichEditUI::IsWantTab() const {
+    return m_bWantTab;
+}
+void CRichEditUI::SetWantTab(bool want) {
+    m_bWantTab = want;
+}
 void CRichEditUI::SetPassword(bool password) {
     m_style.password = password;
     ApplyStyle();
 }
-int CRichEditUI::GetFont() const { return m_iFont; }
+int CRichEditUI::GetFont() const {
+    return m_iFont;
+}
 void CRichEditUI::SetFont(int id) {
     m_iFont = id;
     ApplyStyle();
     Invalidate();
 }
-DWORD CRichEditUI::GetTextColor() const { return m_dwTextColor; }
+DWORD CRichEditUI::GetTextColor() const {
+    return m_dwTextColor;
+}
 void CRichEditUI::SetTextColor(DWORD argb) {
     m_dwTextColor = argb;
     ApplyStyle();
     Invalidate();
 }
-RECT CRichEditUI::GetTextPadding() const { return m_rcTextPadding; }
+RECT CRichEditUI::GetTextPadding() const {
+    return m_rcTextPadding;
+}
 void CRichEditUI::SetTextPadding(RECT rc) {
     m_rcTextPadding = rc;
     if (m_host) m_host->SetClientRect(TextRect());
     Invalidate();
 }
-RECT CRichEditUI::GetInset() const { return m_rcInset; }
+RECT CRichEditUI::GetInset() const {
+    return m_rcInset;
+}
 void CRichEditUI::SetInset(RECT rc) {
     m_rcInset = rc;
     if (m_host) m_host->SetClientRect(TextRect());
@@ -126,7 +158,9 @@ void CRichEditUI::SetAlign(WORD pfaAlign) {
     m_style.align = pfaAlign;
     ApplyStyle();
 }
-int CRichEditUI::GetLimitText() const { return static_cast<int>(m_style.maxLength); }
+int CRichEditUI::GetLimitText() const {
+    return static_cast<int>(m_style.maxLength);
+}
 void CRichEditUI::SetLimitText(int chars) {
     m_style.maxLength = chars > 0 ? static_cast<DWORD>(chars) : 32 * 1024 * 1024;
     ApplyStyle();
@@ -137,8 +171,7 @@ LRESULT CRichEditUI::TxSendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const
     return m_host->Send(msg, wParam, lParam);
 }
 
-template <typename F>
-void CRichEditUI::ChangeText(F&& change) {
+template <typename F> void CRichEditUI::ChangeText(F&& change) {
     if (!EnsureHost()) return;
     if (m_nChangeDepth > 0) {
         change();
@@ -174,10 +207,11 @@ long CRichEditUI::GetTextLength(DWORD flags) const {
 }
 
 void CRichEditUI::EnsureLayout() const {
-    if (!m_pManager || !m_pManager->GetRoot() || !IsVisible()) return;  // hidden parts are not laid out
+    if (!m_pManager || !m_pManager->GetRoot() || !IsVisible()) return; // hidden parts are not laid out
     // Only a pending layout of this control or of a container above it can move or resize it.
     bool due = false;
-    for (const CControlUI* c = this; c && !due; c = c->GetParent()) due = c->IsUpdateNeeded();
+    for (const CControlUI* c = this; c && !due; c = c->GetParent())
+        due = c->IsUpdateNeeded();
     if (!due) return;
     RECT client{};
     if (!GetClientRect(m_pManager->GetPaintWindow(), &client) || IsRectEmpty(&client)) return;
@@ -200,7 +234,9 @@ int CRichEditUI::LineLength(int line) const {
     return static_cast<int>(TxSendMessage(EM_LINELENGTH, index, 0));
 }
 
-int CRichEditUI::LineFromChar(long index) const { return static_cast<int>(TxSendMessage(EM_EXLINEFROMCHAR, 0, index)); }
+int CRichEditUI::LineFromChar(long index) const {
+    return static_cast<int>(TxSendMessage(EM_EXLINEFROMCHAR, 0, index));
+}
 
 POINT CRichEditUI::PosFromChar(long index) const {
     EnsureLayout();
@@ -220,8 +256,12 @@ void CRichEditUI::SetSel(long start, long end) {
     TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
 
-void CRichEditUI::SetSelAll() { SetSel(0, -1); }
-void CRichEditUI::SetSelNone() { SetSel(-1, 0); }
+void CRichEditUI::SetSelAll() {
+    SetSel(0, -1);
+}
+void CRichEditUI::SetSelNone() {
+    SetSel(-1, 0);
+}
 
 void CRichEditUI::GetSel(long& start, long& end) const {
     CHARRANGE range = {0, 0};
@@ -252,7 +292,9 @@ void CRichEditUI::AppendText(LPCTSTR text, bool canUndo) {
     });
 }
 
-bool CRichEditUI::CanUndo() const { return TxSendMessage(EM_CANUNDO, 0, 0) != 0; }
+bool CRichEditUI::CanUndo() const {
+    return TxSendMessage(EM_CANUNDO, 0, 0) != 0;
+}
 bool CRichEditUI::Undo() {
     bool done = false;
     // Undo is the program's decision, so it works on a read-only box too (riched20 builds differ).
@@ -270,7 +312,9 @@ bool CRichEditUI::Redo() {
 void CRichEditUI::Clear() {
     ChangeText([&] { m_host->Send(WM_CLEAR); });
 }
-void CRichEditUI::Copy() { TxSendMessage(WM_COPY, 0, 0); }
+void CRichEditUI::Copy() {
+    TxSendMessage(WM_COPY, 0, 0);
+}
 void CRichEditUI::Cut() {
     if (!IsReadOnly()) ChangeText([&] { m_host->Send(WM_CUT); });
 }
@@ -287,7 +331,9 @@ void CRichEditUI::Paste() {
     if (!text.empty()) ReplaceSel(text.c_str(), true);
 }
 
-DWORD CRichEditUI::GetEventMask() const { return m_dwEventMask; }
+DWORD CRichEditUI::GetEventMask() const {
+    return m_dwEventMask;
+}
 DWORD CRichEditUI::SetEventMask(DWORD mask) {
     DWORD old = m_dwEventMask;
     m_dwEventMask = mask;
@@ -345,13 +391,26 @@ bool CRichEditUI::HandleKeyDown(const TEventUI& event) {
     if (key == VK_TAB && !m_bWantTab) return false;
     if (CtrlDown()) {
         switch (key) {
-        case 'A': SetSelAll(); return true;
-        case 'C': Copy(); return true;
-        case 'X': Cut(); return true;
-        case 'V': Paste(); return true;
-        case 'Z': Undo(); return true;
-        case 'Y': Redo(); return true;
-        default: break;
+        case 'A':
+            SetSelAll();
+            return true;
+        case 'C':
+            Copy();
+            return true;
+        case 'X':
+            Cut();
+            return true;
+        case 'V':
+            Paste();
+            return true;
+        case 'Z':
+            Undo();
+            return true;
+        case 'Y':
+            Redo();
+            return true;
+        default:
+            break;
         }
     }
     ChangeText([&] { m_host->Handle(WM_KEYDOWN, key, event.lParam); });
@@ -416,7 +475,9 @@ void CRichEditUI::DoEvent(TEventUI& event) {
             ChangeText([&] { m_host->Handle(WM_CHAR, event.wParam, event.lParam); });
         return;
     default:
-        if (usable && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND && HandleMouse(event)) return;
+        if (usable && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND &&
+            HandleMouse(event))
+            return;
         break;
     }
     CControlUI::DoEvent(event);
@@ -425,42 +486,73 @@ void CRichEditUI::DoEvent(TEventUI& event) {
 void CRichEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     std::wstring_view name(pstrName ? pstrName : L""), value(pstrValue ? pstrValue : L"");
     RECT rc{};
-    if (name == L"multiline") SetMultiLine(uilib::ParseBool(value, true));
-    else if (name == L"rich") SetRich(uilib::ParseBool(value));
-    else if (name == L"readonly") SetReadOnly(uilib::ParseBool(value));
-    else if (name == L"wordwrap") SetWordWrap(uilib::ParseBool(value, true));
-    else if (name == L"wantreturn") SetWantReturn(uilib::ParseBool(value, true));
-    else if (name == L"wanttab") SetWantTab(uilib::ParseBool(value));
-    else if (name == L"wantctrlreturn") m_bWantCtrlReturn = uilib::ParseBool(value);
-    else if (name == L"password") SetPassword(uilib::ParseBool(value));
-    else if (name == L"font") SetFont(uilib::ParseIntOr(value, -1));
-    else if (name == L"textcolor") SetTextColor(uilib::ParseColorOr(value, m_dwTextColor));
-    else if (name == L"textpadding" && uilib::ParseRect(value, rc)) SetTextPadding(rc);
-    else if (name == L"inset" && uilib::ParseRect(value, rc)) SetInset(rc);
-    else if (name == L"maxchar") SetLimitText(uilib::ParseIntOr(value, 0));
+    if (name == L"multiline")
+        SetMultiLine(uilib::ParseBool(value, true));
+    else if (name == L"rich")
+        SetRich(uilib::ParseBool(value));
+    else if (name == L"readonly")
+        SetReadOnly(uilib::ParseBool(value));
+    else if (name == L"wordwrap")
+        SetWordWrap(uilib::ParseBool(value, true));
+    else if (name == L"wantreturn")
+        SetWantReturn(uilib::ParseBool(value, true));
+    else if (name == L"wanttab")
+        SetWantTab(uilib::ParseBool(value));
+    else if (name == L"wantctrlreturn")
+        m_bWantCtrlReturn = uilib::ParseBool(value);
+    else if (name == L"password")
+        SetPassword(uilib::ParseBool(value));
+    else if (name == L"font")
+        SetFont(uilib::ParseIntOr(value, -1));
+    else if (name == L"textcolor")
+        SetTextColor(uilib::ParseColorOr(value, m_dwTextColor));
+    else if (name == L"textpadding" && uilib::ParseRect(value, rc))
+        SetTextPadding(rc);
+    else if (name == L"inset" && uilib::ParseRect(value, rc))
+        SetInset(rc);
+    else if (name == L"maxchar")
+        SetLimitText(uilib::ParseIntOr(value, 0));
     else if (name == L"align") {
-        if (value.find(L"center") != std::wstring_view::npos) SetAlign(PFA_CENTER);
-        else if (value.find(L"right") != std::wstring_view::npos) SetAlign(PFA_RIGHT);
-        else SetAlign(PFA_LEFT);
-    } else CControlUI::SetAttribute(pstrName, pstrValue);
+        if (value.find(L"center") != std::wstring_view::npos)
+            SetAlign(PFA_CENTER);
+        else if (value.find(L"right") != std::wstring_view::npos)
+            SetAlign(PFA_RIGHT);
+        else
+            SetAlign(PFA_LEFT);
+    } else
+        CControlUI::SetAttribute(pstrName, pstrValue);
 }
 
-HWND CRichEditUI::TextHostWindow() const { return m_pManager ? m_pManager->GetPaintWindow() : nullptr; }
-void CRichEditUI::TextHostInvalidate() { Invalidate(); }
-bool CRichEditUI::TextHostSetTimer(UINT id, UINT elapse) { return CControlUI::SetTimer(id, elapse); }
-void CRichEditUI::TextHostKillTimer(UINT id) { CControlUI::KillTimer(id); }
+HWND CRichEditUI::TextHostWindow() const {
+    return m_pManager ? m_pManager->GetPaintWindow() : nullptr;
+}
+void CRichEditUI::TextHostInvalidate() {
+    Invalidate();
+}
+bool CRichEditUI::TextHostSetTimer(UINT id, UINT elapse) {
+    return CControlUI::SetTimer(id, elapse);
+}
+void CRichEditUI::TextHostKillTimer(UINT id) {
+    CControlUI::KillTimer(id);
+}
 void CRichEditUI::TextHostSetCapture(bool capture) {
     if (!m_pManager) return;
-    if (capture) m_pManager->SetCapture();
-    else m_pManager->ReleaseCapture();
+    if (capture)
+        m_pManager->SetCapture();
+    else
+        m_pManager->ReleaseCapture();
 }
-void CRichEditUI::TextHostSetFocus() { SetFocus(); }
-bool CRichEditUI::TextHostHasFocus() const { return IsFocused(); }
+void CRichEditUI::TextHostSetFocus() {
+    SetFocus();
+}
+bool CRichEditUI::TextHostHasFocus() const {
+    return IsFocused();
+}
 
 void CRichEditUI::TextHostNotify(DWORD code, void*) {
     if (code != EN_CHANGE) return;
     if (m_nChangeDepth > 0) {
-        if (m_bChangeSeen) return;  // one notification per change, however many pieces it had
+        if (m_bChangeSeen) return; // one notification per change, however many pieces it had
         m_bChangeSeen = true;
     }
     if ((m_dwEventMask & ENM_CHANGE) && m_pManager) m_pManager->SendNotify(this, L"textchanged");

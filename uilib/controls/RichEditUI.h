@@ -14,7 +14,7 @@
 #include "uilib/richedit/TextHost.h"
 
 class CRichEditUI : public CControlUI, private uilib::ITextHostOwner {
-public:
+  public:
     CRichEditUI();
     ~CRichEditUI() override;
 
@@ -35,13 +35,13 @@ public:
     bool IsWantTab() const;
     void SetWantTab(bool want);
     void SetPassword(bool password);
-    int GetFont() const;                 // the skin font id given to SetFont (-1: default)
+    int GetFont() const; // the skin font id given to SetFont (-1: default)
     void SetFont(int id);
-    DWORD GetTextColor() const;          // ARGB
+    DWORD GetTextColor() const; // ARGB
     void SetTextColor(DWORD argb);
     RECT GetTextPadding() const;
     void SetTextPadding(RECT rc);
-    RECT GetInset() const;               // the "inset" attribute, taken off like the padding
+    RECT GetInset() const; // the "inset" attribute, taken off like the padding
     void SetInset(RECT rc);
     void SetAlign(WORD pfaAlign);
     int GetLimitText() const;
@@ -51,13 +51,13 @@ public:
     void SetText(LPCTSTR pstrText) override;
     long GetTextLength(DWORD flags = GTL_DEFAULT) const;
     int GetLineCount() const;
-    int LineLength(int line) const;      // characters in line `line` (0-based), -1: the caret's line
-    int LineIndex(int line) const;       // character index where line `line` starts
+    int LineLength(int line) const; // characters in line `line` (0-based), -1: the caret's line
+    int LineIndex(int line) const;  // character index where line `line` starts
     int LineFromChar(long index) const;
     POINT PosFromChar(long index) const; // window client coordinates of the character's top left
     long CharFromPos(POINT pt) const;
 
-    void SetSel(long start, long end);   // end -1: to the end of the text
+    void SetSel(long start, long end); // end -1: to the end of the text
     void SetSelAll();
     void SetSelNone();
     void GetSel(long& start, long& end) const;
@@ -72,7 +72,7 @@ public:
     void Cut();
     void Paste();
     DWORD GetEventMask() const;
-    DWORD SetEventMask(DWORD mask);      // returns the previous mask
+    DWORD SetEventMask(DWORD mask); // returns the previous mask
     LRESULT TxSendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const;
 
     void DoInit() override;
@@ -85,8 +85,8 @@ public:
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void PaintText(HDC hDC) override;
 
-protected:
-    RECT TextRect() const;               // item rectangle less border, inset and text padding
+  protected:
+    RECT TextRect() const; // item rectangle less border, inset and text padding
     void ApplyStyle();
     bool EnsureHost();
     // Lays the window out when it is due, so that lines and positions are measured at the
@@ -95,10 +95,9 @@ protected:
     bool HandleKeyDown(const TEventUI& event);
     bool HandleMouse(const TEventUI& event);
     // Runs a change and makes sure exactly one "textchanged" follows it when changes are watched.
-    template <typename F>
-    void ChangeText(F&& change);
+    template <typename F> void ChangeText(F&& change);
 
-private:
+  private:
     HWND TextHostWindow() const override;
     void TextHostInvalidate() override;
     bool TextHostSetTimer(UINT id, UINT elapse) override;
@@ -110,7 +109,7 @@ private:
 
     std::unique_ptr<uilib::CTextHost> m_host;
     uilib::TextHostStyle m_style;
-    CDuiString m_sPendingText;           // text set before the host exists
+    CDuiString m_sPendingText; // text set before the host exists
     int m_iFont = -1;
     DWORD m_dwTextColor = 0xFF000000;
     RECT m_rcTextPadding = {0, 0, 0, 0};

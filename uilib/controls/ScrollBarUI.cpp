@@ -13,24 +13,36 @@ namespace {
 const int kDefaultThickness = 16;
 const int kMinThumb = 8;
 
-}  // namespace
+} // namespace
 
 CScrollBarUI::CScrollBarUI() {
     m_cxyFixed = {kDefaultThickness, kDefaultThickness};
 }
 
-LPCTSTR CScrollBarUI::GetClass() const { return L"ScrollBarUI"; }
+LPCTSTR CScrollBarUI::GetClass() const {
+    return L"ScrollBarUI";
+}
 
 LPVOID CScrollBarUI::GetInterface(LPCTSTR pstrName) {
     if (pstrName && _wcsicmp(pstrName, L"ScrollBar") == 0) return this;
     return CControlUI::GetInterface(pstrName);
 }
 
-CContainerUI* CScrollBarUI::GetOwner() const { return m_pOwner; }
-void CScrollBarUI::SetOwner(CContainerUI* pOwner) { m_pOwner = pOwner; }
-bool CScrollBarUI::IsHorizontal() const { return m_bHorizontal; }
-void CScrollBarUI::SetHorizontal(bool bHorizontal) { m_bHorizontal = bHorizontal; }
-int CScrollBarUI::GetScrollRange() const { return m_nRange; }
+CContainerUI* CScrollBarUI::GetOwner() const {
+    return m_pOwner;
+}
+void CScrollBarUI::SetOwner(CContainerUI* pOwner) {
+    m_pOwner = pOwner;
+}
+bool CScrollBarUI::IsHorizontal() const {
+    return m_bHorizontal;
+}
+void CScrollBarUI::SetHorizontal(bool bHorizontal) {
+    m_bHorizontal = bHorizontal;
+}
+int CScrollBarUI::GetScrollRange() const {
+    return m_nRange;
+}
 
 void CScrollBarUI::SetScrollRange(int nRange) {
     m_nRange = std::max(0, nRange);
@@ -38,7 +50,9 @@ void CScrollBarUI::SetScrollRange(int nRange) {
     SetPos(m_rcItem, true);
 }
 
-int CScrollBarUI::GetScrollPos() const { return m_nScrollPos; }
+int CScrollBarUI::GetScrollPos() const {
+    return m_nScrollPos;
+}
 
 void CScrollBarUI::SetScrollPos(int nPos) {
     nPos = std::max(0, std::min(nPos, m_nRange));
@@ -48,15 +62,35 @@ void CScrollBarUI::SetScrollPos(int nPos) {
     Invalidate();
 }
 
-int CScrollBarUI::GetLineSize() const { return m_nLineSize; }
-void CScrollBarUI::SetLineSize(int nSize) { if (nSize > 0) m_nLineSize = nSize; }
-bool CScrollBarUI::GetShowButton1() const { return m_bShowButton1; }
-void CScrollBarUI::SetShowButton1(bool bShow) { m_bShowButton1 = bShow; SetPos(m_rcItem, true); }
-bool CScrollBarUI::GetShowButton2() const { return m_bShowButton2; }
-void CScrollBarUI::SetShowButton2(bool bShow) { m_bShowButton2 = bShow; SetPos(m_rcItem, true); }
-RECT CScrollBarUI::GetThumbRect() const { return m_rcThumb; }
-RECT CScrollBarUI::GetButton1Rect() const { return m_rcButton1; }
-RECT CScrollBarUI::GetButton2Rect() const { return m_rcButton2; }
+int CScrollBarUI::GetLineSize() const {
+    return m_nLineSize;
+}
+void CScrollBarUI::SetLineSize(int nSize) {
+    if (nSize > 0) m_nLineSize = nSize;
+}
+bool CScrollBarUI::GetShowButton1() const {
+    return m_bShowButton1;
+}
+void CScrollBarUI::SetShowButton1(bool bShow) {
+    m_bShowButton1 = bShow;
+    SetPos(m_rcItem, true);
+}
+bool CScrollBarUI::GetShowButton2() const {
+    return m_bShowButton2;
+}
+void CScrollBarUI::SetShowButton2(bool bShow) {
+    m_bShowButton2 = bShow;
+    SetPos(m_rcItem, true);
+}
+RECT CScrollBarUI::GetThumbRect() const {
+    return m_rcThumb;
+}
+RECT CScrollBarUI::GetButton1Rect() const {
+    return m_rcButton1;
+}
+RECT CScrollBarUI::GetButton2Rect() const {
+    return m_rcButton2;
+}
 
 void CScrollBarUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
@@ -73,7 +107,8 @@ void CScrollBarUI::SetPos(RECT rc, bool bNeedInvalidate) {
     m_rcButton2 = span(end - b2, end);
     int railStart = start + b1, railEnd = end - b2;
     int rail = std::max(0, railEnd - railStart);
-    int view = m_bHorizontal ? (m_pOwner ? m_pOwner->GetWidth() : rail) : (m_pOwner ? m_pOwner->GetHeight() : rail);
+    int view =
+        m_bHorizontal ? (m_pOwner ? m_pOwner->GetWidth() : rail) : (m_pOwner ? m_pOwner->GetHeight() : rail);
     int thumb = m_nRange > 0 && view + m_nRange > 0 ? int((long long)rail * view / (view + m_nRange)) : rail;
     thumb = std::min(rail, std::max(kMinThumb, thumb));
     int travel = rail - thumb;
@@ -96,8 +131,10 @@ void CScrollBarUI::ScrollOwnerTo(int nPos) {
         return;
     }
     SIZE pos = m_pOwner->GetScrollPos();
-    if (m_bHorizontal) pos.cx = nPos;
-    else pos.cy = nPos;
+    if (m_bHorizontal)
+        pos.cx = nPos;
+    else
+        pos.cy = nPos;
     m_pOwner->SetScrollPos(pos);
 }
 
@@ -110,10 +147,14 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
         m_ptLastMouse = event.ptMouse;
         m_nLastScrollPos = m_nScrollPos;
         int page = std::max(1, m_bHorizontal ? GetWidth() : GetHeight());
-        if (m_pushedPart == kButton1) ScrollOwnerTo(m_nScrollPos - m_nLineSize);
-        else if (m_pushedPart == kButton2) ScrollOwnerTo(m_nScrollPos + m_nLineSize);
-        else if (m_pushedPart == kRailBefore) ScrollOwnerTo(m_nScrollPos - page);
-        else if (m_pushedPart == kRailAfter) ScrollOwnerTo(m_nScrollPos + page);
+        if (m_pushedPart == kButton1)
+            ScrollOwnerTo(m_nScrollPos - m_nLineSize);
+        else if (m_pushedPart == kButton2)
+            ScrollOwnerTo(m_nScrollPos + m_nLineSize);
+        else if (m_pushedPart == kRailBefore)
+            ScrollOwnerTo(m_nScrollPos - page);
+        else if (m_pushedPart == kRailAfter)
+            ScrollOwnerTo(m_nScrollPos + page);
         Invalidate();
         return;
     }
@@ -123,7 +164,8 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
         return;
     case UIEVENT_MOUSEMOVE: {
         if (m_pushedPart == kThumb) {
-            int rail = m_bHorizontal ? (m_rcButton2.left - m_rcButton1.right) : (m_rcButton2.top - m_rcButton1.bottom);
+            int rail = m_bHorizontal ? (m_rcButton2.left - m_rcButton1.right)
+                                     : (m_rcButton2.top - m_rcButton1.bottom);
             int thumb = m_bHorizontal ? m_rcThumb.right - m_rcThumb.left : m_rcThumb.bottom - m_rcThumb.top;
             int travel = rail - thumb;
             int moved = m_bHorizontal ? event.ptMouse.x - m_ptLastMouse.x : event.ptMouse.y - m_ptLastMouse.y;
@@ -131,7 +173,10 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
             return;
         }
         Part hot = HitPart(event.ptMouse);
-        if (hot != m_hotPart) { m_hotPart = hot; Invalidate(); }
+        if (hot != m_hotPart) {
+            m_hotPart = hot;
+            Invalidate();
+        }
         return;
     }
     case UIEVENT_MOUSELEAVE:

@@ -9,7 +9,7 @@
 class CContainerUI;
 
 class CScrollBarUI : public CControlUI {
-public:
+  public:
     CScrollBarUI();
 
     LPCTSTR GetClass() const override;
@@ -40,7 +40,7 @@ public:
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
 
-private:
+  private:
     enum Part { kNone, kButton1, kButton2, kThumb, kRailBefore, kRailAfter };
     Part HitPart(POINT pt) const;
     void ScrollOwnerTo(int nPos);

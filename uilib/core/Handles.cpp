@@ -15,4 +15,4 @@ GdiplusSession::~GdiplusSession() {
     if (token_) Gdiplus::GdiplusShutdown(token_);
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -96,14 +96,14 @@ struct TFontInfo {
 
 // Receives notifications; WindowImplBase implements it.
 class INotifyUI {
-public:
+  public:
     virtual ~INotifyUI() = default;
     virtual void Notify(TNotifyUI& msg) = 0;
 };
 
 // Sees window messages before (pre-filter) or after the control routing of a paint manager.
 class IMessageFilterUI {
-public:
+  public:
     virtual ~IMessageFilterUI() = default;
     virtual LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) = 0;
 };
@@ -111,7 +111,7 @@ public:
 // Lets a window make the custom controls of its skin: return a new control for the tag
 // names it knows and nullptr for the others.
 class IDialogBuilderCallback {
-public:
+  public:
     virtual ~IDialogBuilderCallback() = default;
     virtual CControlUI* CreateControl(LPCTSTR pstrClass) = 0;
 };
@@ -147,17 +147,18 @@ enum : UINT {
 
 // Where a window's skin comes from (WindowImplBase::GetResourceType).
 enum UILIB_RESOURCETYPE {
-    UILIB_FILE = 1,         // a folder on disk: resource path + skin folder
-    UILIB_ZIP = 2,          // a zip: bytes handed to SetResourceZip, or a file from GetZIPFileName
-    UILIB_RESOURCE = 3,     // the XML itself as an executable resource of type "XML" (id GetResourceID)
-    UILIB_ZIPRESOURCE = 4,  // a zip in an executable resource (GetResourceTypeName, GetResourceID)
+    UILIB_FILE = 1,        // a folder on disk: resource path + skin folder
+    UILIB_ZIP = 2,         // a zip: bytes handed to SetResourceZip, or a file from GetZIPFileName
+    UILIB_RESOURCE = 3,    // the XML itself as an executable resource of type "XML" (id GetResourceID)
+    UILIB_ZIPRESOURCE = 4, // a zip in an executable resource (GetResourceTypeName, GetResourceID)
 };
 
 // Window styles for Create.
 #define UI_WNDSTYLE_CONTAINER (0)
 #define UI_WNDSTYLE_FRAME (WS_VISIBLE | WS_OVERLAPPEDWINDOW)
 #define UI_WNDSTYLE_CHILD (WS_VISIBLE | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)
-#define UI_WNDSTYLE_DIALOG (WS_VISIBLE | WS_POPUPWINDOW | WS_CAPTION | WS_DLGFRAME | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)
+#define UI_WNDSTYLE_DIALOG                                                                                   \
+    (WS_VISIBLE | WS_POPUPWINDOW | WS_CAPTION | WS_DLGFRAME | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)
 #define UI_WNDSTYLE_EX_FRAME (WS_EX_WINDOWEDGE)
 #define UI_WNDSTYLE_EX_DIALOG (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME)
 #define UI_CLASSSTYLE_CONTAINER (0)
@@ -165,4 +166,4 @@ enum UILIB_RESOURCETYPE {
 #define UI_CLASSSTYLE_CHILD (CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS)
 #define UI_CLASSSTYLE_DIALOG (CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS)
 
-using FINDCONTROLPROC = CControlUI* (CALLBACK*)(CControlUI*, LPVOID);
+using FINDCONTROLPROC = CControlUI*(CALLBACK*)(CControlUI*, LPVOID);

@@ -28,7 +28,7 @@ namespace {
 // Private message that delivers queued asynchronous notifications.
 const UINT kAsyncNotifyMessage = WM_APP + 0x3F1;
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<FontEntry> MakeFont(LPCTSTR name, int size, bool bold, bool underline, bool italic) {
     LOGFONTW lf = {};
@@ -55,8 +55,7 @@ std::unique_ptr<FontEntry> MakeFont(LPCTSTR name, int size, bool bold, bool unde
     return entry;
 }
 
-}  // namespace uilib
-
+} // namespace uilib
 
 CPaintManagerUI::CPaintManagerUI() : m_impl(std::make_unique<Impl>()) {}
 
@@ -76,8 +75,12 @@ void CPaintManagerUI::Init(HWND hWnd) {
     m_impl->hwnd = hWnd;
 }
 
-HWND CPaintManagerUI::GetPaintWindow() const { return m_impl->hwnd; }
-HDC CPaintManagerUI::GetPaintDC() const { return m_impl->backDC.Get(); }
+HWND CPaintManagerUI::GetPaintWindow() const {
+    return m_impl->hwnd;
+}
+HDC CPaintManagerUI::GetPaintDC() const {
+    return m_impl->backDC.Get();
+}
 
 void CPaintManagerUI::SetBackBuffered(bool buffered) {
     m_impl->backBuffered = buffered;
@@ -87,7 +90,9 @@ void CPaintManagerUI::SetBackBuffered(bool buffered) {
         m_impl->backSize = {0, 0};
     }
 }
-POINT CPaintManagerUI::GetMousePos() const { return m_impl->lastMouse; }
+POINT CPaintManagerUI::GetMousePos() const {
+    return m_impl->lastMouse;
+}
 
 SIZE CPaintManagerUI::GetClientSize() const {
     RECT rc = {0, 0, 0, 0};
@@ -95,18 +100,42 @@ SIZE CPaintManagerUI::GetClientSize() const {
     return {rc.right - rc.left, rc.bottom - rc.top};
 }
 
-SIZE CPaintManagerUI::GetInitSize() const { return m_impl->initSize; }
-void CPaintManagerUI::SetInitSize(int cx, int cy) { m_impl->initSize = {cx, cy}; }
-RECT CPaintManagerUI::GetSizeBox() const { return m_impl->sizeBox; }
-void CPaintManagerUI::SetSizeBox(const RECT& rc) { m_impl->sizeBox = rc; }
-RECT CPaintManagerUI::GetCaptionRect() const { return m_impl->caption; }
-void CPaintManagerUI::SetCaptionRect(const RECT& rc) { m_impl->caption = rc; }
-SIZE CPaintManagerUI::GetRoundCorner() const { return m_impl->roundCorner; }
-void CPaintManagerUI::SetRoundCorner(int cx, int cy) { m_impl->roundCorner = {cx, cy}; }
-SIZE CPaintManagerUI::GetMinInfo() const { return m_impl->minInfo; }
-void CPaintManagerUI::SetMinInfo(int cx, int cy) { m_impl->minInfo = {std::max(0, cx), std::max(0, cy)}; }
-SIZE CPaintManagerUI::GetMaxInfo() const { return m_impl->maxInfo; }
-void CPaintManagerUI::SetMaxInfo(int cx, int cy) { m_impl->maxInfo = {std::max(0, cx), std::max(0, cy)}; }
+SIZE CPaintManagerUI::GetInitSize() const {
+    return m_impl->initSize;
+}
+void CPaintManagerUI::SetInitSize(int cx, int cy) {
+    m_impl->initSize = {cx, cy};
+}
+RECT CPaintManagerUI::GetSizeBox() const {
+    return m_impl->sizeBox;
+}
+void CPaintManagerUI::SetSizeBox(const RECT& rc) {
+    m_impl->sizeBox = rc;
+}
+RECT CPaintManagerUI::GetCaptionRect() const {
+    return m_impl->caption;
+}
+void CPaintManagerUI::SetCaptionRect(const RECT& rc) {
+    m_impl->caption = rc;
+}
+SIZE CPaintManagerUI::GetRoundCorner() const {
+    return m_impl->roundCorner;
+}
+void CPaintManagerUI::SetRoundCorner(int cx, int cy) {
+    m_impl->roundCorner = {cx, cy};
+}
+SIZE CPaintManagerUI::GetMinInfo() const {
+    return m_impl->minInfo;
+}
+void CPaintManagerUI::SetMinInfo(int cx, int cy) {
+    m_impl->minInfo = {std::max(0, cx), std::max(0, cy)};
+}
+SIZE CPaintManagerUI::GetMaxInfo() const {
+    return m_impl->maxInfo;
+}
+void CPaintManagerUI::SetMaxInfo(int cx, int cy) {
+    m_impl->maxInfo = {std::max(0, cx), std::max(0, cy)};
+}
 
 void CPaintManagerUI::SetWindowAttribute(LPCTSTR name, LPCTSTR value) {
     if (name && value) m_impl->windowAttributes[name] = value;
@@ -148,7 +177,9 @@ bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
     return true;
 }
 
-CControlUI* CPaintManagerUI::GetRoot() const { return m_impl->root; }
+CControlUI* CPaintManagerUI::GetRoot() const {
+    return m_impl->root;
+}
 
 bool CPaintManagerUI::InitControls(CControlUI* pControl, CControlUI* pParent) {
     if (!pControl) return false;
@@ -197,11 +228,15 @@ CControlUI* CALLBACK FindByClass(CControlUI* pThis, LPVOID pData) {
     return q->index-- == 0 ? pThis : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-CControlUI* CPaintManagerUI::FindControl(POINT pt) const { return FindSubControlByPoint(m_impl->root, pt); }
+CControlUI* CPaintManagerUI::FindControl(POINT pt) const {
+    return FindSubControlByPoint(m_impl->root, pt);
+}
 
-CControlUI* CPaintManagerUI::FindControl(LPCTSTR pstrName) const { return FindSubControlByName(m_impl->root, pstrName); }
+CControlUI* CPaintManagerUI::FindControl(LPCTSTR pstrName) const {
+    return FindSubControlByName(m_impl->root, pstrName);
+}
 
 CControlUI* CPaintManagerUI::FindSubControlByPoint(CControlUI* pParent, POINT pt) const {
     if (!pParent) return nullptr;
@@ -246,9 +281,11 @@ void InvalidateIfShown(HWND hwnd, const RECT* rc) {
     if (hwnd && ::IsWindowVisible(hwnd)) ::InvalidateRect(hwnd, rc, FALSE);
 }
 
-}  // namespace
+} // namespace
 
-void CPaintManagerUI::Invalidate() { InvalidateIfShown(m_impl->hwnd, nullptr); }
+void CPaintManagerUI::Invalidate() {
+    InvalidateIfShown(m_impl->hwnd, nullptr);
+}
 
 void CPaintManagerUI::Invalidate(const RECT& rcItem) {
     if (rcItem.right <= rcItem.left || rcItem.bottom <= rcItem.top) return;
@@ -262,12 +299,15 @@ void CPaintManagerUI::NeedUpdate() {
     InvalidateIfShown(m_impl->hwnd, &pixel);
 }
 
-bool CPaintManagerUI::IsUpdateNeeded() const { return m_impl->layoutNeeded; }
+bool CPaintManagerUI::IsUpdateNeeded() const {
+    return m_impl->layoutNeeded;
+}
 
 // ---- notifications ----
 
 bool CPaintManagerUI::AddNotifier(INotifyUI* p) {
-    if (!p || std::find(m_impl->notifiers.begin(), m_impl->notifiers.end(), p) != m_impl->notifiers.end()) return false;
+    if (!p || std::find(m_impl->notifiers.begin(), m_impl->notifiers.end(), p) != m_impl->notifiers.end())
+        return false;
     m_impl->notifiers.push_back(p);
     return true;
 }
@@ -291,11 +331,13 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool bAsync) {
     // A notifier may remove itself (or others) while being told.
     std::vector<INotifyUI*> notifiers = m_impl->notifiers;
     for (INotifyUI* n : notifiers) {
-        if (std::find(m_impl->notifiers.begin(), m_impl->notifiers.end(), n) != m_impl->notifiers.end()) n->Notify(msg);
+        if (std::find(m_impl->notifiers.begin(), m_impl->notifiers.end(), n) != m_impl->notifiers.end())
+            n->Notify(msg);
     }
 }
 
-void CPaintManagerUI::SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam, LPARAM lParam, bool bAsync) {
+void CPaintManagerUI::SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam, LPARAM lParam,
+                                 bool bAsync) {
     TNotifyUI msg;
     msg.pSender = pControl;
     msg.sType = pstrMessage;
@@ -315,12 +357,15 @@ void FlushAsyncNotify(CPaintManagerUI& pm, std::vector<TNotifyUI>& queue) {
     }
 }
 
-bool IsAsyncNotifyMessage(UINT msg) { return msg == kAsyncNotifyMessage; }
+bool IsAsyncNotifyMessage(UINT msg) {
+    return msg == kAsyncNotifyMessage;
+}
 
-}  // namespace uilib
+} // namespace uilib
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* p) {
-    if (!p || std::find(m_impl->preFilters.begin(), m_impl->preFilters.end(), p) != m_impl->preFilters.end()) return false;
+    if (!p || std::find(m_impl->preFilters.begin(), m_impl->preFilters.end(), p) != m_impl->preFilters.end())
+        return false;
     m_impl->preFilters.push_back(p);
     return true;
 }
@@ -334,7 +379,8 @@ bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* p) {
 }
 
 bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* p) {
-    if (!p || std::find(m_impl->filters.begin(), m_impl->filters.end(), p) != m_impl->filters.end()) return false;
+    if (!p || std::find(m_impl->filters.begin(), m_impl->filters.end(), p) != m_impl->filters.end())
+        return false;
     m_impl->filters.push_back(p);
     return true;
 }
@@ -395,9 +441,15 @@ void CPaintManagerUI::RemoveAllTimers() {
 
 // ---- focus and capture ----
 
-CControlUI* CPaintManagerUI::GetFocus() const { return m_impl->focus; }
-CControlUI* CPaintManagerUI::GetHotControl() const { return m_impl->hover; }
-CControlUI* CPaintManagerUI::GetCapturedControl() const { return m_impl->eventClick; }
+CControlUI* CPaintManagerUI::GetFocus() const {
+    return m_impl->focus;
+}
+CControlUI* CPaintManagerUI::GetHotControl() const {
+    return m_impl->hover;
+}
+CControlUI* CPaintManagerUI::GetCapturedControl() const {
+    return m_impl->eventClick;
+}
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     Impl& d = *m_impl;
@@ -431,4 +483,6 @@ void CPaintManagerUI::ReleaseCapture() {
     if (m_impl->hwnd && ::GetCapture() == m_impl->hwnd) ::ReleaseCapture();
 }
 
-bool CPaintManagerUI::IsCaptured() const { return m_impl->hwnd && ::GetCapture() == m_impl->hwnd; }
+bool CPaintManagerUI::IsCaptured() const {
+    return m_impl->hwnd && ::GetCapture() == m_impl->hwnd;
+}

@@ -21,7 +21,7 @@ class ImageTable;
 }
 
 class CPaintManagerUI {
-public:
+  public:
     CPaintManagerUI();
     ~CPaintManagerUI();
     CPaintManagerUI(const CPaintManagerUI&) = delete;
@@ -30,8 +30,8 @@ public:
     // ---- process-wide start-up ----
     static void SetInstance(HINSTANCE hInst);
     static HINSTANCE GetInstance();
-    static CDuiString GetInstancePath();            // the executable's folder, with a trailing '\'
-    static void SetResourcePath(LPCTSTR pStrPath);   // a trailing '\' is added when missing
+    static CDuiString GetInstancePath();           // the executable's folder, with a trailing '\'
+    static void SetResourcePath(LPCTSTR pStrPath); // a trailing '\' is added when missing
     static CDuiString GetResourcePath();
     // The skin archive: a zip file (relative names are under the resource path), bytes in
     // memory (copied), or an executable resource. False when it is not a readable zip; the
@@ -44,7 +44,7 @@ public:
     // Reads a skin file: from the archive when one is set, else from the resource path.
     static bool LoadResourceFile(const CDuiString& name, std::vector<BYTE>& out);
     static void MessageLoop();
-    static bool TranslateMessage(const LPMSG pMsg);   // dialog keys and pre-filters
+    static bool TranslateMessage(const LPMSG pMsg); // dialog keys and pre-filters
 
     // ---- the window ----
     void Init(HWND hWnd);
@@ -67,15 +67,15 @@ public:
     void SetMaxInfo(int cx, int cy);
     // Every attribute of the skin's Window tag as written (shadow settings, for instance).
     void SetWindowAttribute(LPCTSTR pstrName, LPCTSTR pstrValue);
-    LPCTSTR GetWindowAttribute(LPCTSTR pstrName) const;   // nullptr when absent
+    LPCTSTR GetWindowAttribute(LPCTSTR pstrName) const; // nullptr when absent
     void SetTransparent(int nOpacity);
     void SetBackgroundTransparent(bool bTrans);
 
     // ---- the control tree ----
-    bool AttachDialog(CControlUI* pControl);   // takes ownership of the root
+    bool AttachDialog(CControlUI* pControl); // takes ownership of the root
     CControlUI* GetRoot() const;
     bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
-    void ReapObjects(CControlUI* pControl);    // forget a control that is being deleted
+    void ReapObjects(CControlUI* pControl); // forget a control that is being deleted
     CControlUI* FindControl(POINT pt) const;
     CControlUI* FindControl(LPCTSTR pstrName) const;
     CControlUI* FindSubControlByPoint(CControlUI* pParent, POINT pt) const;
@@ -93,7 +93,7 @@ public:
     void SetBackBuffered(bool buffered);
     void Invalidate();
     void Invalidate(const RECT& rcItem);
-    void NeedUpdate();                        // relayout on the next paint
+    void NeedUpdate(); // relayout on the next paint
     bool IsUpdateNeeded() const;
 
     // ---- input state ----
@@ -113,19 +113,22 @@ public:
     bool AddNotifier(INotifyUI* pControl);
     bool RemoveNotifier(INotifyUI* pControl);
     void SendNotify(TNotifyUI& msg, bool bAsync = false);
-    void SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0, bool bAsync = false);
+    void SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0,
+                    bool bAsync = false);
     bool AddPreMessageFilter(IMessageFilterUI* pFilter);
     bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
     bool AddMessageFilter(IMessageFilterUI* pFilter);
     bool RemoveMessageFilter(IMessageFilterUI* pFilter);
 
     // ---- fonts by id (shared ones are visible to every window) ----
-    HFONT AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, bool bShared = false);
-    HFONT GetFont(int id);                    // falls back to the default font
+    HFONT AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                  bool bShared = false);
+    HFONT GetFont(int id); // falls back to the default font
     TFontInfo* GetFontInfo(int id);
     HFONT GetDefaultFont();
     TFontInfo* GetDefaultFontInfo();
-    void SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, bool bShared = false);
+    void SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                        bool bShared = false);
     void SetDefaultFontId(int id);
     DWORD GetDefaultTextColor() const;
     void SetDefaultTextColor(DWORD dwColor);
@@ -135,7 +138,8 @@ public:
     // ---- images by name ----
     // The table owns hBitmap from then on. alpha: a 32-bit DIB whose alpha is to be
     // honoured (premultiplied); false: drawn opaque. Replaces an entry of the same name.
-    const TImageInfo* AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha, bool bShared = false);
+    const TImageInfo* AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha,
+                               bool bShared = false);
     // Decodes a file of the skin (PNG, GIF, BMP, JPEG) and registers it under its name.
     const TImageInfo* AddImage(LPCTSTR bitmap, LPCTSTR type = nullptr, DWORD mask = 0, bool bShared = false);
     bool RemoveImage(LPCTSTR bitmap, bool bShared = false);
@@ -145,7 +149,8 @@ public:
     void RemoveAllImages(bool bShared = false);
     const TImageInfo* GetImage(LPCTSTR bitmap);
     // As GetImage, decoding and registering the skin file on first use; nullptr when missing.
-    const TImageInfo* GetImageEx(LPCTSTR bitmap, LPCTSTR type = nullptr, DWORD mask = 0, bool bShared = false);
+    const TImageInfo* GetImageEx(LPCTSTR bitmap, LPCTSTR type = nullptr, DWORD mask = 0,
+                                 bool bShared = false);
 
     // ---- default attribute lists by control class ("VScrollBar", "Button", …) ----
     void AddDefaultAttributeList(LPCTSTR pStrControlName, LPCTSTR pStrControlAttrList, bool bShared = false);
@@ -161,7 +166,7 @@ public:
     // Every manager with a window (all threads); read it on the UI thread only.
     static const std::vector<CPaintManagerUI*>& Managers();
 
-private:
+  private:
     void ShowToolTip(CControlUI* pControl, POINT pt);
 
     struct Impl;

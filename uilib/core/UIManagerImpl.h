@@ -38,14 +38,14 @@ struct SharedTables {
     ImageMap images;
     FontMap fonts;
     AttributeMap defaults;
-    int defaultFontId = -2;   // -2: none chosen
+    int defaultFontId = -2; // -2: none chosen
 };
 SharedTables& Shared();
-std::mutex& SharedLock();   // guards Shared(): the uninstaller runs windows on two threads
+std::mutex& SharedLock(); // guards Shared(): the uninstaller runs windows on two threads
 
 std::unique_ptr<FontEntry> MakeFont(LPCTSTR name, int size, bool bold, bool underline, bool italic);
 
-}  // namespace uilib
+} // namespace uilib
 
 struct CPaintManagerUI::Impl {
     HWND hwnd = nullptr;
@@ -87,8 +87,8 @@ struct CPaintManagerUI::Impl {
     std::set<std::wstring> missingImages;
     uilib::FontMap fonts;
     int defaultFontId = -2;
-    std::unique_ptr<uilib::FontEntry> defaultFont;   // set by SetDefaultFont
-    std::unique_ptr<uilib::FontEntry> fallbackFont;  // the system's GUI font, made on demand
+    std::unique_ptr<uilib::FontEntry> defaultFont;  // set by SetDefaultFont
+    std::unique_ptr<uilib::FontEntry> fallbackFont; // the system's GUI font, made on demand
     uilib::AttributeMap defaults;
     uilib::AttributeMap windowAttributes;
     DWORD defaultTextColor = 0xFF000000;

@@ -16,11 +16,13 @@
 namespace uilib {
 void FlushAsyncNotify(CPaintManagerUI& pm, std::vector<TNotifyUI>& queue);
 bool IsAsyncNotifyMessage(UINT msg);
-}
+} // namespace uilib
 
 namespace {
 
-POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+POINT PointOf(LPARAM lParam) {
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 void Deliver(CControlUI* control, int type, POINT pt, WPARAM wParam, LPARAM lParam, wchar_t key = 0) {
     if (!control) return;
@@ -39,14 +41,15 @@ void Deliver(CControlUI* control, int type, POINT pt, WPARAM wParam, LPARAM lPar
     control->Event(event);
 }
 
-}  // namespace
+} // namespace
 
 void CPaintManagerUI::Impl::EnsureBackBuffer(int cx, int cy) {
     if (backDC && backBitmap && backSize.cx >= cx && backSize.cy >= cy) return;
     uilib::WindowDC screen(hwnd);
     // Grow only: a shrinking window keeps its buffer, so resizing does not reallocate.
     SIZE size = {std::max<LONG>(cx, backSize.cx), std::max<LONG>(cy, backSize.cy)};
-    uilib::BitmapHandle bitmap(::CreateCompatibleBitmap(screen.Get(), std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy)));
+    uilib::BitmapHandle bitmap(
+        ::CreateCompatibleBitmap(screen.Get(), std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy)));
     if (!bitmap) return;
     if (!backDC) backDC = uilib::MemoryDC(screen.Get());
     ::SelectObject(backDC.Get(), bitmap.Get());
@@ -91,7 +94,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         }
     }
     // Hidden windows get no WM_PAINT: lay out before anything hit-tests the tree.
-    if ((uMsg >= WM_MOUSEFIRST && uMsg <= WM_MOUSELAST) || uMsg == WM_SETCURSOR || uMsg == WM_MOUSEHOVER) d.LayoutIfNeeded();
+    if ((uMsg >= WM_MOUSEFIRST && uMsg <= WM_MOUSELAST) || uMsg == WM_SETCURSOR || uMsg == WM_MOUSEHOVER)
+        d.LayoutIfNeeded();
     if (uilib::IsAsyncNotifyMessage(uMsg)) {
         uilib::FlushAsyncNotify(*this, d.asyncNotify);
         lRes = 0;
@@ -135,7 +139,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
                 ::SelectClipRgn(d.backDC.Get(), nullptr);
                 d.inPaint = false;
                 ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                         ps.rcPaint.bottom - ps.rcPaint.top, d.backDC.Get(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+                         ps.rcPaint.bottom - ps.rcPaint.top, d.backDC.Get(), ps.rcPaint.left, ps.rcPaint.top,
+                         SRCCOPY);
             }
         }
         ::EndPaint(d.hwnd, &ps);
@@ -192,8 +197,10 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
             TRACKMOUSEEVENT tme = {sizeof(tme), TME_HOVER | TME_LEAVE, d.hwnd, 400};
             ::TrackMouseEvent(&tme);
         }
-        if (d.eventClick) Deliver(d.eventClick, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
-        else if (d.hover) Deliver(d.hover, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
+        if (d.eventClick)
+            Deliver(d.eventClick, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
+        else if (d.hover)
+            Deliver(d.hover, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
         return false;
     }
 
@@ -227,7 +234,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         if (!control || control->GetManager() != this) return false;
         d.eventClick = control;
         SetFocus(control);
-        if (d.eventClick != control) return false;  // focus handlers removed it
+        if (d.eventClick != control) return false; // focus handlers removed it
         SetCapture();
         Deliver(control, uMsg == WM_LBUTTONDOWN ? UIEVENT_BUTTONDOWN : UIEVENT_DBLCLICK, pt, wParam, lParam);
         return false;
@@ -249,7 +256,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         d.lastMouse = pt;
         CControlUI* control = FindControl(pt);
         if (!control || control->GetManager() != this) return false;
-        Deliver(control, uMsg == WM_RBUTTONDOWN ? UIEVENT_RBUTTONDOWN : UIEVENT_RBUTTONUP, pt, wParam, lParam);
+        Deliver(control, uMsg == WM_RBUTTONDOWN ? UIEVENT_RBUTTONDOWN : UIEVENT_RBUTTONUP, pt, wParam,
+                lParam);
         return false;
     }
 
@@ -299,7 +307,10 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_SYSKEYDOWN:
     case WM_CHAR: {
         if (!d.focus) return false;
-        int type = uMsg == WM_KEYDOWN ? UIEVENT_KEYDOWN : uMsg == WM_KEYUP ? UIEVENT_KEYUP : uMsg == WM_CHAR ? UIEVENT_CHAR : UIEVENT_SYSKEY;
+        int type = uMsg == WM_KEYDOWN ? UIEVENT_KEYDOWN
+                   : uMsg == WM_KEYUP ? UIEVENT_KEYUP
+                   : uMsg == WM_CHAR  ? UIEVENT_CHAR
+                                      : UIEVENT_SYSKEY;
         Deliver(d.focus, type, d.lastMouse, wParam, lParam, wchar_t(wParam));
         return false;
     }
@@ -318,8 +329,9 @@ void CPaintManagerUI::ShowToolTip(CControlUI* control, POINT pt) {
     CDuiString text = control->GetToolTip();
     if (text.IsEmpty()) return;
     if (!d.tooltip) {
-        d.tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, d.hwnd, nullptr,
+        d.tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                      WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, d.hwnd, nullptr,
                                       CPaintManagerUI::GetInstance(), nullptr);
         if (!d.tooltip) return;
         TOOLINFOW ti = {};
@@ -343,4 +355,6 @@ void CPaintManagerUI::ShowToolTip(CControlUI* control, POINT pt) {
     d.tooltipOwner = control;
 }
 
-HWND CPaintManagerUI::GetToolTipWindow() const { return m_impl->tooltip; }
+HWND CPaintManagerUI::GetToolTipWindow() const {
+    return m_impl->tooltip;
+}

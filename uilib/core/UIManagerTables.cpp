@@ -14,21 +14,25 @@ using uilib::SharedLock;
 namespace {
 
 bool SameFont(const TFontInfo& f, LPCTSTR name, int size, bool bold, bool underline, bool italic) {
-    return f.sFontName == (name ? name : L"") && f.iSize == size && f.bBold == bold && f.bUnderline == underline && f.bItalic == italic;
+    return f.sFontName == (name ? name : L"") && f.iSize == size && f.bBold == bold &&
+           f.bUnderline == underline && f.bItalic == italic;
 }
 
-}  // namespace
+} // namespace
 
-HFONT CPaintManagerUI::AddFont(int id, LPCTSTR name, int nSize, bool bBold, bool bUnderline, bool bItalic, bool bShared) {
+HFONT CPaintManagerUI::AddFont(int id, LPCTSTR name, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                               bool bShared) {
     // Row skins declare their shared fonts again for every row: keep the existing handle,
     // which controls may still be using.
     if (bShared) {
         std::lock_guard<std::mutex> guard(SharedLock());
         auto it = Shared().fonts.find(id);
-        if (it != Shared().fonts.end() && SameFont(it->second->info, name, nSize, bBold, bUnderline, bItalic)) return it->second->info.hFont;
+        if (it != Shared().fonts.end() && SameFont(it->second->info, name, nSize, bBold, bUnderline, bItalic))
+            return it->second->info.hFont;
     } else {
         auto it = m_impl->fonts.find(id);
-        if (it != m_impl->fonts.end() && SameFont(it->second->info, name, nSize, bBold, bUnderline, bItalic)) return it->second->info.hFont;
+        if (it != m_impl->fonts.end() && SameFont(it->second->info, name, nSize, bBold, bUnderline, bItalic))
+            return it->second->info.hFont;
     }
     std::unique_ptr<uilib::FontEntry> entry = uilib::MakeFont(name, nSize, bBold, bUnderline, bItalic);
     if (!entry) return nullptr;
@@ -80,7 +84,8 @@ HFONT CPaintManagerUI::GetDefaultFont() {
     return info ? info->hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void CPaintManagerUI::SetDefaultFont(LPCTSTR name, int nSize, bool bBold, bool bUnderline, bool bItalic, bool bShared) {
+void CPaintManagerUI::SetDefaultFont(LPCTSTR name, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                                     bool bShared) {
     std::unique_ptr<uilib::FontEntry> entry = uilib::MakeFont(name, nSize, bBold, bUnderline, bItalic);
     if (!entry) return;
     if (bShared) {
@@ -102,14 +107,23 @@ void CPaintManagerUI::SetDefaultFontId(int id) {
     if (Shared().fonts.count(id)) Shared().defaultFontId = id;
 }
 
-DWORD CPaintManagerUI::GetDefaultTextColor() const { return m_impl->defaultTextColor; }
-void CPaintManagerUI::SetDefaultTextColor(DWORD c) { m_impl->defaultTextColor = c; }
-DWORD CPaintManagerUI::GetDefaultDisabledColor() const { return m_impl->defaultDisabledColor; }
-void CPaintManagerUI::SetDefaultDisabledColor(DWORD c) { m_impl->defaultDisabledColor = c; }
+DWORD CPaintManagerUI::GetDefaultTextColor() const {
+    return m_impl->defaultTextColor;
+}
+void CPaintManagerUI::SetDefaultTextColor(DWORD c) {
+    m_impl->defaultTextColor = c;
+}
+DWORD CPaintManagerUI::GetDefaultDisabledColor() const {
+    return m_impl->defaultDisabledColor;
+}
+void CPaintManagerUI::SetDefaultDisabledColor(DWORD c) {
+    m_impl->defaultDisabledColor = c;
+}
 
 // ---- images ----
 
-const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR name, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha, bool bShared) {
+const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR name, HBITMAP hBitmap, int iWidth, int iHeight,
+                                            bool bAlpha, bool bShared) {
     if (!name || !*name || !hBitmap) {
         if (hBitmap) ::DeleteObject(hBitmap);
         return nullptr;
@@ -153,7 +167,8 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD ma
         m_impl->missingImages.insert(name);
         return nullptr;
     }
-    const TImageInfo* info = AddImage(name, image.bitmap.Release(), image.width, image.height, image.hasAlpha, bShared);
+    const TImageInfo* info =
+        AddImage(name, image.bitmap.Release(), image.width, image.height, image.hasAlpha, bShared);
     if (info && type) const_cast<TImageInfo*>(info)->sResType = type;
     if (info) const_cast<TImageInfo*>(info)->dwMask = mask;
     return info;

@@ -33,17 +33,20 @@ bool IsAbsolute(const std::wstring& p) {
 }
 
 bool ReadWholeFile(const std::wstring& path, std::vector<BYTE>& out) {
-    uilib::KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    uilib::KernelHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return false;
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > 256LL * 1024 * 1024) return false;
     out.resize(size_t(size.QuadPart));
     DWORD read = 0;
-    if (!out.empty() && (!::ReadFile(file.Get(), out.data(), DWORD(out.size()), &read, nullptr) || read != out.size())) return false;
+    if (!out.empty() &&
+        (!::ReadFile(file.Get(), out.data(), DWORD(out.size()), &read, nullptr) || read != out.size()))
+        return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void CPaintManagerUI::SetInstance(HINSTANCE hInst) {
     std::lock_guard<std::mutex> guard(State().lock);
@@ -125,7 +128,9 @@ bool CPaintManagerUI::LoadResourceFile(const CDuiString& name, std::vector<BYTE>
     return ReadWholeFile(path, out);
 }
 
-const std::vector<CPaintManagerUI*>& CPaintManagerUI::Managers() { return State().managers; }
+const std::vector<CPaintManagerUI*>& CPaintManagerUI::Managers() {
+    return State().managers;
+}
 
 namespace uilib {
 
@@ -151,7 +156,7 @@ CPaintManagerUI* ManagerForWindow(HWND msgWindow) {
     return nullptr;
 }
 
-}  // namespace uilib
+} // namespace uilib
 
 bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {
     if (!pMsg || !pMsg->hwnd) return false;

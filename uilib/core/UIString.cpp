@@ -8,7 +8,10 @@
 namespace {
 
 int FormatInto(std::wstring& out, const wchar_t* format, va_list args) {
-    if (!format) { out.clear(); return 0; }
+    if (!format) {
+        out.clear();
+        return 0;
+    }
     wchar_t buffer[4096];
     int n = _vsnwprintf(buffer, 4095, format, args);
     buffer[4095] = L'\0';
@@ -17,11 +20,15 @@ int FormatInto(std::wstring& out, const wchar_t* format, va_list args) {
     return n;
 }
 
-}  // namespace
+} // namespace
 
-int CDuiString::Compare(const wchar_t* s) const { return wcscmp(s_.c_str(), s ? s : L""); }
+int CDuiString::Compare(const wchar_t* s) const {
+    return wcscmp(s_.c_str(), s ? s : L"");
+}
 
-int CDuiString::CompareNoCase(const wchar_t* s) const { return _wcsicmp(s_.c_str(), s ? s : L""); }
+int CDuiString::CompareNoCase(const wchar_t* s) const {
+    return _wcsicmp(s_.c_str(), s ? s : L"");
+}
 
 CDuiString CDuiString::Left(int count) const {
     if (count < 0) count = 0;
@@ -69,9 +76,15 @@ int CDuiString::Replace(const wchar_t* from, const wchar_t* to) {
     return count;
 }
 
-void CDuiString::MakeUpper() { for (auto& c : s_) c = wchar_t(towupper(c)); }
+void CDuiString::MakeUpper() {
+    for (auto& c : s_)
+        c = wchar_t(towupper(c));
+}
 
-void CDuiString::MakeLower() { for (auto& c : s_) c = wchar_t(towlower(c)); }
+void CDuiString::MakeLower() {
+    for (auto& c : s_)
+        c = wchar_t(towlower(c));
+}
 
 int CDuiString::Format(const wchar_t* format, ...) {
     va_list args;

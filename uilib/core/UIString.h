@@ -7,10 +7,11 @@
 #include <string_view>
 
 class CDuiString {
-public:
+  public:
     CDuiString() = default;
     CDuiString(const wchar_t* s) : s_(s ? s : L"") {}
-    CDuiString(const wchar_t* s, int length) : s_(s ? std::wstring(s, length < 0 ? wcslen(s) : size_t(length)) : std::wstring()) {}
+    CDuiString(const wchar_t* s, int length)
+        : s_(s ? std::wstring(s, length < 0 ? wcslen(s) : size_t(length)) : std::wstring()) {}
     CDuiString(wchar_t ch) : s_(1, ch) {}
     CDuiString(std::wstring s) : s_(std::move(s)) {}
     CDuiString(std::wstring_view s) : s_(s) {}
@@ -24,9 +25,13 @@ public:
     const std::wstring& Str() const { return s_; }
     std::wstring_view View() const { return s_; }
     wchar_t GetAt(int i) const { return i >= 0 && i < GetLength() ? s_[size_t(i)] : L'\0'; }
-    void SetAt(int i, wchar_t ch) { if (i >= 0 && i < GetLength()) s_[size_t(i)] = ch; }
+    void SetAt(int i, wchar_t ch) {
+        if (i >= 0 && i < GetLength()) s_[size_t(i)] = ch;
+    }
     void Assign(const wchar_t* s, int length = -1) { *this = CDuiString(s, length); }
-    void Append(const wchar_t* s) { if (s) s_ += s; }
+    void Append(const wchar_t* s) {
+        if (s) s_ += s;
+    }
 
     // Comparison: Compare is ordinal, CompareNoCase ignores letter case (0 when equal).
     int Compare(const wchar_t* s) const;
@@ -37,13 +42,35 @@ public:
     bool operator!=(const CDuiString& s) const { return s_ != s.s_; }
     bool operator<(const CDuiString& s) const { return s_ < s.s_; }
 
-    CDuiString& operator=(const wchar_t* s) { s_ = s ? s : L""; return *this; }
-    CDuiString& operator+=(const wchar_t* s) { Append(s); return *this; }
-    CDuiString& operator+=(const CDuiString& s) { s_ += s.s_; return *this; }
-    CDuiString& operator+=(wchar_t ch) { s_ += ch; return *this; }
-    friend CDuiString operator+(CDuiString a, const CDuiString& b) { a += b; return a; }
-    friend CDuiString operator+(CDuiString a, const wchar_t* b) { a += b; return a; }
-    friend CDuiString operator+(const wchar_t* a, const CDuiString& b) { CDuiString r(a); r += b; return r; }
+    CDuiString& operator=(const wchar_t* s) {
+        s_ = s ? s : L"";
+        return *this;
+    }
+    CDuiString& operator+=(const wchar_t* s) {
+        Append(s);
+        return *this;
+    }
+    CDuiString& operator+=(const CDuiString& s) {
+        s_ += s.s_;
+        return *this;
+    }
+    CDuiString& operator+=(wchar_t ch) {
+        s_ += ch;
+        return *this;
+    }
+    friend CDuiString operator+(CDuiString a, const CDuiString& b) {
+        a += b;
+        return a;
+    }
+    friend CDuiString operator+(CDuiString a, const wchar_t* b) {
+        a += b;
+        return a;
+    }
+    friend CDuiString operator+(const wchar_t* a, const CDuiString& b) {
+        CDuiString r(a);
+        r += b;
+        return r;
+    }
 
     // Slicing and searching; positions are character indices, -1 means "not found".
     CDuiString Left(int count) const;
@@ -60,6 +87,6 @@ public:
     int Format(const wchar_t* format, ...);
     int SmallFormat(const wchar_t* format, ...);
 
-private:
+  private:
     std::wstring s_;
 };

@@ -33,4 +33,4 @@ inline bool ParseSize(std::wstring_view text, SIZE& sz) {
     return true;
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -25,13 +25,19 @@ void WindowImplBase::Notify(TNotifyUI& msg) {
 void WindowImplBase::OnClick(TNotifyUI& msg) {
     if (!msg.pSender) return;
     CDuiString name = msg.pSender->GetName();
-    if (name == L"closebtn") Close(IDCLOSE);
-    else if (name == L"minbtn") SendMessageW(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    else if (name == L"maxbtn") SendMessageW(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    else if (name == L"restorebtn") SendMessageW(WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (name == L"closebtn")
+        Close(IDCLOSE);
+    else if (name == L"minbtn")
+        SendMessageW(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    else if (name == L"maxbtn")
+        SendMessageW(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    else if (name == L"restorebtn")
+        SendMessageW(WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
-CControlUI* WindowImplBase::CreateControl(LPCTSTR) { return nullptr; }
+CControlUI* WindowImplBase::CreateControl(LPCTSTR) {
+    return nullptr;
+}
 
 LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {
     if (uMsg == WM_KEYDOWN && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
@@ -40,19 +46,39 @@ LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& b
     return 0;
 }
 
-CPaintManagerUI& WindowImplBase::GetPaintManager() { return m_pm; }
-CControlUI* WindowImplBase::FindControl(LPCTSTR pstrName) const { return m_pm.FindControl(pstrName); }
-CWndShadow* WindowImplBase::GetShadow() const { return m_pShadow; }
+CPaintManagerUI& WindowImplBase::GetPaintManager() {
+    return m_pm;
+}
+CControlUI* WindowImplBase::FindControl(LPCTSTR pstrName) const {
+    return m_pm.FindControl(pstrName);
+}
+CWndShadow* WindowImplBase::GetShadow() const {
+    return m_pShadow;
+}
 
-CDuiString WindowImplBase::GetSkinFolder() { return CDuiString(); }
-UILIB_RESOURCETYPE WindowImplBase::GetResourceType() { return UILIB_FILE; }
-CDuiString WindowImplBase::GetZIPFileName() { return CDuiString(); }
-LPCTSTR WindowImplBase::GetResourceID() { return nullptr; }
-LPCTSTR WindowImplBase::GetResourceTypeName() { return L"ZIPRES"; }
-UINT WindowImplBase::GetClassStyle() const { return CS_DBLCLKS; }
+CDuiString WindowImplBase::GetSkinFolder() {
+    return CDuiString();
+}
+UILIB_RESOURCETYPE WindowImplBase::GetResourceType() {
+    return UILIB_FILE;
+}
+CDuiString WindowImplBase::GetZIPFileName() {
+    return CDuiString();
+}
+LPCTSTR WindowImplBase::GetResourceID() {
+    return nullptr;
+}
+LPCTSTR WindowImplBase::GetResourceTypeName() {
+    return L"ZIPRES";
+}
+UINT WindowImplBase::GetClassStyle() const {
+    return CS_DBLCLKS;
+}
 void WindowImplBase::OnFinalMessage(HWND) {}
 
-bool WindowImplBase::ResponseDefaultKeyEvent(WPARAM) { return false; }
+bool WindowImplBase::ResponseDefaultKeyEvent(WPARAM) {
+    return false;
+}
 
 LONG WindowImplBase::GetStyle() {
     LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
@@ -68,18 +94,42 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT lRes = 0;
     BOOL bHandled = TRUE;
     switch (uMsg) {
-    case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
-    case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;
-    case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
-    case WM_NCACTIVATE: lRes = OnNcActivate(uMsg, wParam, lParam, bHandled); break;
-    case WM_NCCALCSIZE: lRes = OnNcCalcSize(uMsg, wParam, lParam, bHandled); break;
-    case WM_NCPAINT: lRes = OnNcPaint(uMsg, wParam, lParam, bHandled); break;
-    case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled); break;
-    case WM_GETMINMAXINFO: lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled); break;
-    case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, bHandled); break;
-    case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
-    case WM_KEYDOWN: lRes = OnKeyDown(uMsg, wParam, lParam, bHandled); break;
-    default: bHandled = FALSE; break;
+    case WM_CREATE:
+        lRes = OnCreate(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_CLOSE:
+        lRes = OnClose(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_DESTROY:
+        lRes = OnDestroy(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_NCACTIVATE:
+        lRes = OnNcActivate(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_NCCALCSIZE:
+        lRes = OnNcCalcSize(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_NCPAINT:
+        lRes = OnNcPaint(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_NCHITTEST:
+        lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_GETMINMAXINFO:
+        lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_SIZE:
+        lRes = OnSize(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_SYSCOMMAND:
+        lRes = OnSysCommand(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_KEYDOWN:
+        lRes = OnKeyDown(uMsg, wParam, lParam, bHandled);
+        break;
+    default:
+        bHandled = FALSE;
+        break;
     }
     if (bHandled) return lRes;
     lRes = HandleCustomMessage(uMsg, wParam, lParam, bHandled);
@@ -95,7 +145,8 @@ bool WindowImplBase::LoadSkinSource() {
         if (!IS_INTRESOURCE(id)) return false;
         // Every window of a program shares one archive; load it once.
         if (CPaintManagerUI::HasResourceZip()) return true;
-        return CPaintManagerUI::LoadResourceZip(CPaintManagerUI::GetInstance(), GetResourceTypeName(), UINT(reinterpret_cast<ULONG_PTR>(id)));
+        return CPaintManagerUI::LoadResourceZip(CPaintManagerUI::GetInstance(), GetResourceTypeName(),
+                                                UINT(reinterpret_cast<ULONG_PTR>(id)));
     }
     case UILIB_ZIP:
         if (CPaintManagerUI::HasResourceZip()) return true;
@@ -130,7 +181,10 @@ void WindowImplBase::CreateShadowFromSkin() {
     if (::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(StaticWindowProc)) return;
     m_pShadow = new CWndShadow;
     m_pShadow->Create(m_hWnd);
-    auto attr = [this](const wchar_t* name) { LPCTSTR v = m_pm.GetWindowAttribute(name); return v ? v : L""; };
+    auto attr = [this](const wchar_t* name) {
+        LPCTSTR v = m_pm.GetWindowAttribute(name);
+        return v ? v : L"";
+    };
     int size = uilib::ParseIntOr(attr(L"shadowsize"), 0);
     if (size > 0) m_pShadow->SetSize(size);
     SIZE offset;
@@ -138,7 +192,8 @@ void WindowImplBase::CreateShadowFromSkin() {
     int darkness = uilib::ParseIntOr(attr(L"shadowdarkness"), -1);
     if (darkness >= 0) m_pShadow->SetDarkness(unsigned(darkness));
     DWORD color;
-    if (uilib::ParseColor(attr(L"shadowcolor"), color)) m_pShadow->SetColor(RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
+    if (uilib::ParseColor(attr(L"shadowcolor"), color))
+        m_pShadow->SetColor(RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
     std::vector<BYTE> bytes;
     uilib::DecodedImage image;
     if (*attr(L"shadowimage") && CPaintManagerUI::LoadResourceFile(attr(L"shadowimage"), bytes) &&
@@ -157,9 +212,11 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     if (!BuildSkin()) return -1;
     SIZE init = m_pm.GetInitSize();
     if (init.cx > 0 && init.cy > 0) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, init.cx, init.cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, init.cx, init.cy,
+                       SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     } else {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     CreateShadowFromSkin();
     InitWindow();
@@ -198,14 +255,15 @@ namespace {
 // Controls that take the mouse keep it even inside the caption area.
 bool TakesMouse(CControlUI* c) {
     if (!c) return false;
-    static const wchar_t* kInteractive[] = {L"Button", L"Edit", L"RichEdit", L"Combo", L"List", L"ScrollBar", L"ListContainerElement"};
+    static const wchar_t* kInteractive[] = {
+        L"Button", L"Edit", L"RichEdit", L"Combo", L"List", L"ScrollBar", L"ListContainerElement"};
     for (const wchar_t* name : kInteractive) {
         if (c->GetInterface(name)) return true;
     }
     return (c->GetControlFlags() & UIFLAG_SETCURSOR) != 0;
 }
 
-}  // namespace
+} // namespace
 
 LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
     bHandled = TRUE;
@@ -223,7 +281,8 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
         if (right) return HTRIGHT;
     }
     RECT caption = m_pm.GetCaptionRect();
-    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top && pt.y < caption.bottom) {
+    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
+        pt.y < caption.bottom) {
         if (!TakesMouse(m_pm.FindControl(pt))) return HTCAPTION;
     }
     return HTCLIENT;

@@ -13,39 +13,42 @@
 
 class CWndShadow;
 
-class WindowImplBase : public CWindowWnd, public INotifyUI, public IMessageFilterUI, public IDialogBuilderCallback {
-public:
+class WindowImplBase : public CWindowWnd,
+                       public INotifyUI,
+                       public IMessageFilterUI,
+                       public IDialogBuilderCallback {
+  public:
     WindowImplBase();
     ~WindowImplBase() override;
 
     // The initialisation hook: the skin is built and attached when it runs.
     virtual void InitWindow();
-    void Notify(TNotifyUI& msg) override;          // "click" goes to OnClick
+    void Notify(TNotifyUI& msg) override; // "click" goes to OnClick
     virtual void OnClick(TNotifyUI& msg);
-    CControlUI* CreateControl(LPCTSTR pstrClass) override;   // none by default
+    CControlUI* CreateControl(LPCTSTR pstrClass) override; // none by default
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
     CPaintManagerUI& GetPaintManager();
     CControlUI* FindControl(LPCTSTR pstrName) const;
-    CWndShadow* GetShadow() const;                 // nullptr unless the skin asks for one
+    CWndShadow* GetShadow() const; // nullptr unless the skin asks for one
 
-protected:
+  protected:
     // Where the skin is: folder, file, resource.
     virtual CDuiString GetSkinFolder();
     virtual CDuiString GetSkinFile() = 0;
-    virtual UILIB_RESOURCETYPE GetResourceType();   // UILIB_FILE by default
-    virtual CDuiString GetZIPFileName();            // for UILIB_ZIP without bytes
-    virtual LPCTSTR GetResourceID();                // MAKEINTRESOURCE(n) or a name
-    virtual LPCTSTR GetResourceTypeName();          // "ZIPRES" by default
+    virtual UILIB_RESOURCETYPE GetResourceType(); // UILIB_FILE by default
+    virtual CDuiString GetZIPFileName();          // for UILIB_ZIP without bytes
+    virtual LPCTSTR GetResourceID();              // MAKEINTRESOURCE(n) or a name
+    virtual LPCTSTR GetResourceTypeName();        // "ZIPRES" by default
 
-    UINT GetClassStyle() const override;                  // CS_DBLCLKS
+    UINT GetClassStyle() const override; // CS_DBLCLKS
     void OnFinalMessage(HWND hWnd) override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     // Messages before the library's own handling; set bHandled to stop it.
     virtual LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     // Esc and Enter reaching the window; true when used. Default: neither.
     virtual bool ResponseDefaultKeyEvent(WPARAM wParam);
-    virtual LONG GetStyle();                              // the style set on create
+    virtual LONG GetStyle(); // the style set on create
 
     virtual LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     virtual LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -61,7 +64,7 @@ protected:
 
     CPaintManagerUI m_pm;
 
-private:
+  private:
     bool BuildSkin();
     bool LoadSkinSource();
     void CreateShadowFromSkin();

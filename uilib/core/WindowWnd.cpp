@@ -11,11 +11,19 @@ CWindowWnd::~CWindowWnd() {
     if (m_hWnd && ::IsWindow(m_hWnd)) ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
 }
 
-HWND CWindowWnd::GetHWND() const { return m_hWnd; }
-CWindowWnd::operator HWND() const { return m_hWnd; }
+HWND CWindowWnd::GetHWND() const {
+    return m_hWnd;
+}
+CWindowWnd::operator HWND() const {
+    return m_hWnd;
+}
 
-LPCTSTR CWindowWnd::GetSuperClassName() const { return nullptr; }
-UINT CWindowWnd::GetClassStyle() const { return 0; }
+LPCTSTR CWindowWnd::GetSuperClassName() const {
+    return nullptr;
+}
+UINT CWindowWnd::GetClassStyle() const {
+    return 0;
+}
 
 bool CWindowWnd::RegisterWindowClass() {
     WNDCLASSEXW wc = {};
@@ -29,17 +37,20 @@ bool CWindowWnd::RegisterWindowClass() {
     return ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x, int y, int cx, int cy, HMENU hMenu) {
+HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x, int y,
+                        int cx, int cy, HMENU hMenu) {
     if (m_hWnd && ::IsWindow(m_hWnd)) return m_hWnd;
     if (!RegisterWindowClass()) return nullptr;
-    HWND hwnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName ? pstrName : L"", dwStyle, x, y, cx, cy,
-                                  hwndParent, hMenu, CPaintManagerUI::GetInstance(), this);
+    HWND hwnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName ? pstrName : L"", dwStyle, x, y,
+                                  cx, cy, hwndParent, hMenu, CPaintManagerUI::GetInstance(), this);
     if (!hwnd) m_hWnd = nullptr;
     return hwnd;
 }
 
-HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT& rc, HMENU hMenu) {
-    return Create(hwndParent, pstrName, dwStyle, dwExStyle, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hMenu);
+HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT& rc,
+                        HMENU hMenu) {
+    return Create(hwndParent, pstrName, dwStyle, dwExStyle, rc.left, rc.top, rc.right - rc.left,
+                  rc.bottom - rc.top, hMenu);
 }
 
 HWND CWindowWnd::CreateDuiWindow(HWND hwndParent, LPCTSTR pstrWindowName, DWORD dwStyle, DWORD dwExStyle) {
@@ -112,8 +123,10 @@ void CWindowWnd::SetIcon(UINT nRes) {
     if (!m_hWnd) return;
     HINSTANCE inst = CPaintManagerUI::GetInstance();
     // LR_SHARED: the system owns the icons, so nothing needs freeing later.
-    HANDLE big = ::LoadImageW(inst, MAKEINTRESOURCEW(nRes), IMAGE_ICON, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), LR_SHARED);
-    HANDLE small = ::LoadImageW(inst, MAKEINTRESOURCEW(nRes), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    HANDLE big = ::LoadImageW(inst, MAKEINTRESOURCEW(nRes), IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                              ::GetSystemMetrics(SM_CYICON), LR_SHARED);
+    HANDLE small = ::LoadImageW(inst, MAKEINTRESOURCEW(nRes), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                ::GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     if (big) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (small) ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
@@ -124,12 +137,18 @@ void CWindowWnd::ResizeClient(int cx, int cy) {
     if (!::GetClientRect(m_hWnd, &rc)) return;
     if (cx != -1) rc.right = cx;
     if (cy != -1) rc.bottom = cy;
-    ::AdjustWindowRectEx(&rc, DWORD(::GetWindowLongW(m_hWnd, GWL_STYLE)), ::GetMenu(m_hWnd) != nullptr, DWORD(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)));
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    ::AdjustWindowRectEx(&rc, DWORD(::GetWindowLongW(m_hWnd, GWL_STYLE)), ::GetMenu(m_hWnd) != nullptr,
+                         DWORD(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)));
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
-LRESULT CWindowWnd::SendMessageW(UINT uMsg, WPARAM wParam, LPARAM lParam) { return ::SendMessageW(m_hWnd, uMsg, wParam, lParam); }
-LRESULT CWindowWnd::PostMessageW(UINT uMsg, WPARAM wParam, LPARAM lParam) { return ::PostMessageW(m_hWnd, uMsg, wParam, lParam); }
+LRESULT CWindowWnd::SendMessageW(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return ::SendMessageW(m_hWnd, uMsg, wParam, lParam);
+}
+LRESULT CWindowWnd::PostMessageW(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessageW(m_hWnd, uMsg, wParam, lParam);
+}
 
 LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(m_hWnd, uMsg, wParam, lParam);

@@ -9,7 +9,7 @@
 #include "uilib/core/UIString.h"
 
 class CWindowWnd {
-public:
+  public:
     CWindowWnd();
     virtual ~CWindowWnd();
     CWindowWnd(const CWindowWnd&) = delete;
@@ -21,10 +21,10 @@ public:
     bool RegisterWindowClass();
     // Creates the window (registering its class on first use). nullptr on failure, and then
     // no message handler of this object runs any more.
-    HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle,
-                int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT,
+    HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x = CW_USEDEFAULT,
+                int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT, HMENU hMenu = nullptr);
+    HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT& rc,
                 HMENU hMenu = nullptr);
-    HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT& rc, HMENU hMenu = nullptr);
     HWND CreateDuiWindow(HWND hwndParent, LPCTSTR pstrWindowName, DWORD dwStyle = 0, DWORD dwExStyle = 0);
 
     void ShowWindow(bool bShow = true, bool bTakeFocus = true);
@@ -32,14 +32,14 @@ public:
     // Close(n) or a posted WM_CLOSE with wParam n; returns n.
     UINT ShowModal();
     void Close(UINT nRet = IDOK);
-    void CenterWindow();            // over the owner, or the work area of its monitor
-    void SetIcon(UINT nRes);        // both sizes, from the executable's icon resource
+    void CenterWindow();     // over the owner, or the work area of its monitor
+    void SetIcon(UINT nRes); // both sizes, from the executable's icon resource
     void ResizeClient(int cx = -1, int cy = -1);
 
     LRESULT SendMessageW(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0L);
     LRESULT PostMessageW(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0L);
 
-protected:
+  protected:
     virtual LPCTSTR GetWindowClassName() const = 0;
     virtual LPCTSTR GetSuperClassName() const;
     virtual UINT GetClassStyle() const;

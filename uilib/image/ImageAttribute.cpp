@@ -19,9 +19,15 @@ void ApplyKey(const std::wstring& key, const std::wstring& value, ImageAttribute
     } else if (key == L"restype") {
         attr.resType = value;
     } else if (key == L"source") {
-        if (ParseRect(value, rc)) { attr.source = rc; attr.hasSource = true; }
+        if (ParseRect(value, rc)) {
+            attr.source = rc;
+            attr.hasSource = true;
+        }
     } else if (key == L"dest") {
-        if (ParseRect(value, rc)) { attr.dest = rc; attr.hasDest = true; }
+        if (ParseRect(value, rc)) {
+            attr.dest = rc;
+            attr.hasDest = true;
+        }
     } else if (key == L"corner" || key == L"scale9") {
         if (ParseRect(value, rc)) attr.corner = rc;
     } else if (key == L"mask") {
@@ -39,7 +45,7 @@ void ApplyKey(const std::wstring& key, const std::wstring& value, ImageAttribute
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ParseImageAttribute(std::wstring_view text, ImageAttribute& attr) {
     size_t first = text.find_first_not_of(L" \t\r\n");
@@ -50,8 +56,9 @@ bool ParseImageAttribute(std::wstring_view text, ImageAttribute& attr) {
         attr.file = std::wstring(text.substr(0, last + 1));
         return true;
     }
-    for (const auto& [key, value] : ParseAttributeList(text)) ApplyKey(key, value, attr);
+    for (const auto& [key, value] : ParseAttributeList(text))
+        ApplyKey(key, value, attr);
     return !attr.file.empty();
 }
 
-}  // namespace uilib
+} // namespace uilib

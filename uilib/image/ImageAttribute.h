@@ -10,7 +10,7 @@
 namespace uilib {
 
 struct ImageAttribute {
-    std::wstring file;          // a registered image name or a skin file
+    std::wstring file; // a registered image name or a skin file
     std::wstring resType;
     RECT source = {0, 0, 0, 0}; // empty = the whole bitmap
     RECT dest = {0, 0, 0, 0};   // relative to the control; empty = the whole control
@@ -29,4 +29,4 @@ struct ImageAttribute {
 // has no usable file name at all (after both strings, the caller checks attr.file).
 bool ParseImageAttribute(std::wstring_view text, ImageAttribute& attr);
 
-}  // namespace uilib
+} // namespace uilib

@@ -14,7 +14,9 @@ namespace uilib {
 namespace {
 
 struct StreamRelease {
-    void operator()(IStream* s) const { if (s) s->Release(); }
+    void operator()(IStream* s) const {
+        if (s) s->Release();
+    }
 };
 using StreamPtr = std::unique_ptr<IStream, StreamRelease>;
 
@@ -38,7 +40,8 @@ bool CopyFrame(Gdiplus::Bitmap& source, DWORD mask, DecodedImage& out, bool prem
     data.Scan0 = bits;
     Gdiplus::Rect rect(0, 0, w, h);
     // Read straight alpha first so the mask colour can be matched, then premultiply.
-    if (source.LockBits(&rect, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+    if (source.LockBits(&rect, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                        PixelFormat32bppARGB, &data) != Gdiplus::Ok)
         return false;
     source.UnlockBits(&data);
     bool hasAlpha = false;
@@ -80,14 +83,16 @@ std::vector<UINT> FrameDelays(Gdiplus::Bitmap& bitmap, UINT count) {
     if (size < sizeof(Gdiplus::PropertyItem)) return delays;
     std::vector<BYTE> buffer(size);
     auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
-    if (bitmap.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok || !item->value) return delays;
+    if (bitmap.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok || !item->value)
+        return delays;
     UINT n = std::min<UINT>(count, item->length / 4);
     const UINT* values = static_cast<const UINT*>(item->value);
-    for (UINT i = 0; i < n; ++i) delays[i] = values[i] ? values[i] * 10 : 100;
+    for (UINT i = 0; i < n; ++i)
+        delays[i] = values[i] ? values[i] * 10 : 100;
     return delays;
 }
 
-}  // namespace
+} // namespace
 
 bool EnsureGdiplus() {
     static GdiplusSession session;
@@ -122,4 +127,4 @@ bool DecodeFrames(const void* data, size_t size, std::vector<DecodedFrame>& fram
     return !frames.empty();
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -11,10 +11,10 @@ namespace uilib {
 
 struct DecodedImage {
     BitmapHandle bitmap;
-    BYTE* bits = nullptr;     // premultiplied BGRA, top-down, width × height
+    BYTE* bits = nullptr; // premultiplied BGRA, top-down, width × height
     int width = 0;
     int height = 0;
-    bool hasAlpha = false;    // some pixel is not fully opaque
+    bool hasAlpha = false; // some pixel is not fully opaque
 };
 
 struct DecodedFrame {
@@ -31,4 +31,4 @@ bool DecodeFrames(const void* data, size_t size, std::vector<DecodedFrame>& fram
 // Makes sure GDI+ runs in this process (the library's own start-up token).
 bool EnsureGdiplus();
 
-}  // namespace uilib
+} // namespace uilib

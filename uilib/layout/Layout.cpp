@@ -9,8 +9,12 @@ namespace {
 
 // The stack is computed along a "main" axis; the horizontal layout swaps the axes of every
 // input and output so both share one implementation.
-SIZE Swap(SIZE s) { return {s.cy, s.cx}; }
-RECT Swap(const RECT& r) { return {r.top, r.left, r.bottom, r.right}; }
+SIZE Swap(SIZE s) {
+    return {s.cy, s.cx};
+}
+RECT Swap(const RECT& r) {
+    return {r.top, r.left, r.bottom, r.right};
+}
 
 LayoutItem Swap(const LayoutItem& item) {
     LayoutItem s = item;
@@ -21,9 +25,13 @@ LayoutItem Swap(const LayoutItem& item) {
     return s;
 }
 
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, std::max(lo, hi))); }
+int Clamp(int v, int lo, int hi) {
+    return std::max(lo, std::min(v, std::max(lo, hi)));
+}
 
-bool InStack(const LayoutItem& item) { return item.visible && !item.isFloat; }
+bool InStack(const LayoutItem& item) {
+    return item.visible && !item.isFloat;
+}
 
 // Main-axis sizes (cy in the unswapped vertical case) of every stacked item.
 std::vector<int> MainSizes(const std::vector<LayoutItem>& items, int available, int childPadding) {
@@ -49,7 +57,8 @@ std::vector<int> MainSizes(const std::vector<LayoutItem>& items, int available, 
     for (bool changed = true; changed;) {
         changed = false;
         int pool = 0;
-        for (size_t i = 0; i < items.size(); ++i) pool += flexible[i] ? 1 : 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            pool += flexible[i] ? 1 : 0;
         if (pool == 0) break;
         int share = remaining / pool;
         for (size_t i = 0; i < items.size(); ++i) {
@@ -76,11 +85,14 @@ std::vector<int> MainSizes(const std::vector<LayoutItem>& items, int available, 
 // Cross-axis placement of one item inside [left, right).
 void PlaceCross(const LayoutItem& it, int left, int right, UINT align, RECT& out) {
     int avail = right - left - it.padding.left - it.padding.right;
-    int width = it.size.cx > 0 ? Clamp(it.size.cx, it.minSize.cx, it.maxSize.cx) : Clamp(avail, it.minSize.cx, it.maxSize.cx);
+    int width = it.size.cx > 0 ? Clamp(it.size.cx, it.minSize.cx, it.maxSize.cx)
+                               : Clamp(avail, it.minSize.cx, it.maxSize.cx);
     int x = left + it.padding.left;
     if (it.size.cx > 0 && width < avail) {
-        if (align & DT_CENTER) x += (avail - width) / 2;
-        else if (align & DT_RIGHT) x += avail - width;
+        if (align & DT_CENTER)
+            x += (avail - width) / 2;
+        else if (align & DT_RIGHT)
+            x += avail - width;
     }
     out.left = x;
     out.right = x + width;
@@ -97,15 +109,18 @@ std::vector<RECT> ArrangeMainAxis(const std::vector<LayoutItem>& items, const RE
         if (!InStack(items[i])) continue;
         if (count++ > 0) total += childPadding;
         total += sizes[i] + items[i].padding.top + items[i].padding.bottom;
-        int cross = std::max(items[i].size.cx, items[i].minSize.cx) + items[i].padding.left + items[i].padding.right;
+        int cross =
+            std::max(items[i].size.cx, items[i].minSize.cx) + items[i].padding.left + items[i].padding.right;
         crossNeeded = std::max(crossNeeded, cross);
     }
     if (required) *required = {crossNeeded, total};
 
     int y = content.top - scroll.cy;
     if (total < available) {
-        if (mainAlign & (DT_VCENTER | DT_CENTER)) y += (available - total) / 2;
-        else if (mainAlign & (DT_BOTTOM | DT_RIGHT)) y += available - total;
+        if (mainAlign & (DT_VCENTER | DT_CENTER))
+            y += (available - total) / 2;
+        else if (mainAlign & (DT_BOTTOM | DT_RIGHT))
+            y += available - total;
     }
     std::vector<RECT> out(items.size(), RECT{0, 0, 0, 0});
     for (size_t i = 0; i < items.size(); ++i) {
@@ -121,29 +136,34 @@ std::vector<RECT> ArrangeMainAxis(const std::vector<LayoutItem>& items, const RE
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<RECT> ArrangeVertical(const std::vector<LayoutItem>& items, const StackParams& p, SIZE* required) {
+std::vector<RECT> ArrangeVertical(const std::vector<LayoutItem>& items, const StackParams& p,
+                                  SIZE* required) {
     return ArrangeMainAxis(items, p.content, p.childPadding, p.align, p.valign, p.scroll, required);
 }
 
-std::vector<RECT> ArrangeHorizontal(const std::vector<LayoutItem>& items, const StackParams& p, SIZE* required) {
+std::vector<RECT> ArrangeHorizontal(const std::vector<LayoutItem>& items, const StackParams& p,
+                                    SIZE* required) {
     std::vector<LayoutItem> swapped;
     swapped.reserve(items.size());
-    for (const auto& it : items) swapped.push_back(Swap(it));
+    for (const auto& it : items)
+        swapped.push_back(Swap(it));
     // Cross axis of a horizontal stack is vertical: its alignment comes from valign, and
     // the main axis alignment from align.
     UINT crossAlign = (p.valign & DT_VCENTER) ? DT_CENTER : (p.valign & DT_BOTTOM) ? DT_RIGHT : DT_LEFT;
     UINT mainAlign = (p.align & DT_CENTER) ? DT_VCENTER : (p.align & DT_RIGHT) ? DT_BOTTOM : DT_TOP;
-    std::vector<RECT> out = ArrangeMainAxis(swapped, Swap(p.content), p.childPadding, crossAlign, mainAlign, Swap(p.scroll), required);
-    for (auto& r : out) r = Swap(r);
+    std::vector<RECT> out = ArrangeMainAxis(swapped, Swap(p.content), p.childPadding, crossAlign, mainAlign,
+                                            Swap(p.scroll), required);
+    for (auto& r : out)
+        r = Swap(r);
     if (required) *required = Swap(*required);
     return out;
 }
 
 RECT ArrangeFill(const LayoutItem& it, const RECT& content) {
-    RECT r = {content.left + it.padding.left, content.top + it.padding.top,
-              content.right - it.padding.right, content.bottom - it.padding.bottom};
+    RECT r = {content.left + it.padding.left, content.top + it.padding.top, content.right - it.padding.right,
+              content.bottom - it.padding.bottom};
     int w = it.size.cx > 0 ? it.size.cx : r.right - r.left;
     int h = it.size.cy > 0 ? it.size.cy : r.bottom - r.top;
     r.right = r.left + Clamp(w, it.minSize.cx, it.maxSize.cx);
@@ -160,4 +180,4 @@ RECT ArrangeFloat(const RECT& parent, const RECT& pos, SIZE fixed) {
     return r;
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -6,7 +6,9 @@
 namespace uilib {
 namespace {
 
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // Shrinks two opposite corner sizes to fit length, keeping their proportion.
 void FitCorners(LONG& a, LONG& b, LONG length) {
@@ -22,20 +24,26 @@ void FitCorners(LONG& a, LONG& b, LONG length) {
 bool CropAxis(LONG& d0, LONG& d1, LONG& s0, LONG& s1, LONG c0, LONG c1) {
     if (d1 <= c0 || d0 >= c1) return false;
     if (d1 - d0 != s1 - s0) return true;
-    if (d0 < c0) { s0 += c0 - d0; d0 = c0; }
-    if (d1 > c1) { s1 -= d1 - c1; d1 = c1; }
+    if (d0 < c0) {
+        s0 += c0 - d0;
+        d0 = c0;
+    }
+    if (d1 > c1) {
+        s1 -= d1 - c1;
+        d1 = c1;
+    }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<ImagePiece> SplitNinePatch(const RECT& dest, const RECT& src, const RECT& corners, bool hole) {
     std::vector<ImagePiece> pieces;
     if (IsEmptyRect(dest) || IsEmptyRect(src)) return pieces;
-    RECT sc = corners;  // corners in the source
+    RECT sc = corners; // corners in the source
     FitCorners(sc.left, sc.right, src.right - src.left);
     FitCorners(sc.top, sc.bottom, src.bottom - src.top);
-    RECT dc = sc;       // corners in the destination
+    RECT dc = sc; // corners in the destination
     FitCorners(dc.left, dc.right, dest.right - dest.left);
     FitCorners(dc.top, dc.bottom, dest.bottom - dest.top);
 
@@ -46,7 +54,8 @@ std::vector<ImagePiece> SplitNinePatch(const RECT& dest, const RECT& src, const 
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (hole && row == 1 && col == 1) continue;
-            ImagePiece p{{dx[col], dy[row], dx[col + 1], dy[row + 1]}, {sx[col], sy[row], sx[col + 1], sy[row + 1]}};
+            ImagePiece p{{dx[col], dy[row], dx[col + 1], dy[row + 1]},
+                         {sx[col], sy[row], sx[col + 1], sy[row + 1]}};
             if (IsEmptyRect(p.dest) || IsEmptyRect(p.source)) continue;
             pieces.push_back(p);
         }
@@ -59,4 +68,4 @@ bool CropPiece(ImagePiece& p, const RECT& clip) {
            CropAxis(p.dest.top, p.dest.bottom, p.source.top, p.source.bottom, clip.top, clip.bottom);
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -21,4 +21,4 @@ std::vector<ImagePiece> SplitNinePatch(const RECT& dest, const RECT& src, const 
 // stretched axis is left whole (the DC clip cuts it). False when nothing of it is visible.
 bool CropPiece(ImagePiece& piece, const RECT& clip);
 
-}  // namespace uilib
+} // namespace uilib

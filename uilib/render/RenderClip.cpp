@@ -25,7 +25,7 @@ void Select(HDC hDC, HRGN rgn, CRenderClip& clip) {
     clip.hRgn = rgn;
 }
 
-}  // namespace
+} // namespace
 
 void CRenderClip::GenerateClip(HDC hDC, RECT rc, CRenderClip& clip) {
     if (!hDC || clip.hDC) return;
@@ -42,12 +42,17 @@ void CRenderClip::GenerateRoundClip(HDC hDC, RECT rc, RECT rcItem, int width, in
     clip.rcItem = rc;
     clip.hOldRgn = SaveClip(hDC);
     HRGN rect = ::CreateRectRgnIndirect(&rc);
-    HRGN round = ::CreateRoundRectRgn(rcItem.left, rcItem.top, rcItem.right + 1, rcItem.bottom + 1, width, height);
+    HRGN round =
+        ::CreateRoundRectRgn(rcItem.left, rcItem.top, rcItem.right + 1, rcItem.bottom + 1, width, height);
     if (rect && round) ::CombineRgn(rect, rect, round, RGN_AND);
     if (round) ::DeleteObject(round);
     if (rect) Select(hDC, rect, clip);
 }
 
-void CRenderClip::UseOldClipBegin(HDC hDC, CRenderClip& clip) { ::SelectClipRgn(hDC, clip.hOldRgn); }
+void CRenderClip::UseOldClipBegin(HDC hDC, CRenderClip& clip) {
+    ::SelectClipRgn(hDC, clip.hOldRgn);
+}
 
-void CRenderClip::UseOldClipEnd(HDC hDC, CRenderClip& clip) { ::SelectClipRgn(hDC, clip.hRgn); }
+void CRenderClip::UseOldClipEnd(HDC hDC, CRenderClip& clip) {
+    ::SelectClipRgn(hDC, clip.hRgn);
+}

@@ -11,9 +11,13 @@
 
 namespace {
 
-COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+COLORREF ToColorRef(DWORD argb) {
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
 
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // One premultiplied pixel, stretched by AlphaBlend over the rectangle.
 void BlendSolid(HDC hDC, const RECT& rc, DWORD argb) {
@@ -44,7 +48,8 @@ void BlitPiece(HDC hDC, HDC hMem, const RECT& d, const RECT& s, bool bAlpha, BYT
 }
 
 // Tiles the source over the destination in whole source-sized steps on the tiled axes.
-void TilePiece(HDC hDC, HDC hMem, const RECT& d, const RECT& s, bool bAlpha, BYTE uFade, bool xtiled, bool ytiled) {
+void TilePiece(HDC hDC, HDC hMem, const RECT& d, const RECT& s, bool bAlpha, BYTE uFade, bool xtiled,
+               bool ytiled) {
     int sw = s.right - s.left, sh = s.bottom - s.top;
     int stepX = xtiled ? sw : d.right - d.left;
     int stepY = ytiled ? sh : d.bottom - d.top;
@@ -62,10 +67,11 @@ void TilePiece(HDC hDC, HDC hMem, const RECT& d, const RECT& s, bool bAlpha, BYT
 
 HPEN MakePen(int nSize, DWORD color, int nStyle) {
     LOGBRUSH lb = {BS_SOLID, ToColorRef(color), 0};
-    return ::ExtCreatePen(PS_GEOMETRIC | DWORD(nStyle) | PS_ENDCAP_FLAT | PS_JOIN_MITER, DWORD(std::max(1, nSize)), &lb, 0, nullptr);
+    return ::ExtCreatePen(PS_GEOMETRIC | DWORD(nStyle) | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+                          DWORD(std::max(1, nSize)), &lb, 0, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 HBITMAP CRenderEngine::CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** ppBits) {
     BITMAPINFO bmi = {};
@@ -92,11 +98,14 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
     ::ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
 }
 
-void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical, int) {
+void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical,
+                                 int) {
     if (!hDC || IsEmptyRect(rc)) return;
     auto channel = [](DWORD c, int shift) { return COLOR16((c >> shift & 0xFF) << 8); };
-    TRIVERTEX v[2] = {{rc.left, rc.top, channel(dwFirst, 16), channel(dwFirst, 8), channel(dwFirst, 0), channel(dwFirst, 24)},
-                      {rc.right, rc.bottom, channel(dwSecond, 16), channel(dwSecond, 8), channel(dwSecond, 0), channel(dwSecond, 24)}};
+    TRIVERTEX v[2] = {{rc.left, rc.top, channel(dwFirst, 16), channel(dwFirst, 8), channel(dwFirst, 0),
+                       channel(dwFirst, 24)},
+                      {rc.right, rc.bottom, channel(dwSecond, 16), channel(dwSecond, 8), channel(dwSecond, 0),
+                       channel(dwSecond, 24)}};
     GRADIENT_RECT g = {0, 1};
     ::GradientFill(hDC, v, 2, &g, 1, bVertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
 }
@@ -112,7 +121,8 @@ void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColo
     DrawColor(hDC, {rc.right - w, rc.top + h, rc.right, rc.bottom - h}, dwPenColor);
 }
 
-void CRenderEngine::DrawRoundRect(HDC hDC, const RECT& rc, int width, int height, int nSize, DWORD dwPenColor) {
+void CRenderEngine::DrawRoundRect(HDC hDC, const RECT& rc, int width, int height, int nSize,
+                                  DWORD dwPenColor) {
     if (!hDC || nSize <= 0 || IsEmptyRect(rc)) return;
     uilib::PenHandle pen(MakePen(nSize, dwPenColor, PS_SOLID));
     uilib::ScopedSelect selectPen(hDC, pen.Get());
@@ -130,7 +140,8 @@ void CRenderEngine::DrawLine(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColo
     ::MoveToEx(hDC, old.x, old.y, nullptr);
 }
 
-void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor, int iFont, UINT uStyle) {
+void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+                             DWORD dwTextColor, int iFont, UINT uStyle) {
     if (!hDC || !pstrText) return;
     HFONT font = pManager ? pManager->GetFont(iFont) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     uilib::ScopedSelect selectFont(hDC, font);
@@ -141,7 +152,8 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTS
     ::SetBkMode(hDC, oldMode);
 }
 
-SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont, UINT uStyle) {
+SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont,
+                                UINT uStyle) {
     RECT rc = {0, 0, 9999, 9999};
     if (!hDC || !pstrText) return {0, 0};
     HFONT font = pManager ? pManager->GetFont(iFont) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
@@ -150,8 +162,9 @@ SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstr
     return {rc.right - rc.left, rc.bottom - rc.top};
 }
 
-void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RECT& rcPaint, const RECT& rcBmpPart,
-                              const RECT& rcCorners, bool bAlpha, BYTE uFade, bool bHole, bool xtiled, bool ytiled) {
+void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RECT& rcPaint,
+                              const RECT& rcBmpPart, const RECT& rcCorners, bool bAlpha, BYTE uFade,
+                              bool bHole, bool xtiled, bool ytiled) {
     if (!hDC || !hBitmap || uFade == 0) return;
     RECT visible;
     if (!::IntersectRect(&visible, &rc, &rcPaint)) return;
@@ -159,8 +172,10 @@ void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RE
     if (!mem) return;
     uilib::ScopedSelect select(mem.Get(), hBitmap);
     for (uilib::ImagePiece& piece : uilib::SplitNinePatch(rc, rcBmpPart, rcCorners, bHole)) {
-        bool centre = piece.dest.left == rc.left + rcCorners.left && piece.dest.top == rc.top + rcCorners.top &&
-                      piece.dest.right == rc.right - rcCorners.right && piece.dest.bottom == rc.bottom - rcCorners.bottom;
+        bool centre = piece.dest.left == rc.left + rcCorners.left &&
+                      piece.dest.top == rc.top + rcCorners.top &&
+                      piece.dest.right == rc.right - rcCorners.right &&
+                      piece.dest.bottom == rc.bottom - rcCorners.bottom;
         if ((xtiled || ytiled) && centre) {
             TilePiece(hDC, mem.Get(), piece.dest, piece.source, bAlpha, uFade, xtiled, ytiled);
             continue;
@@ -177,12 +192,14 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
     uilib::ParseImageAttribute(pStrImage, attr);
     if (pStrModify) uilib::ParseImageAttribute(pStrModify, attr);
     if (attr.file.empty()) return false;
-    const TImageInfo* image = pManager->GetImageEx(attr.file.c_str(), attr.resType.empty() ? nullptr : attr.resType.c_str(), attr.mask);
+    const TImageInfo* image = pManager->GetImageEx(
+        attr.file.c_str(), attr.resType.empty() ? nullptr : attr.resType.c_str(), attr.mask);
     if (!image || !image->hBitmap) return false;
 
     RECT dest = rc;
     if (attr.hasDest) {
-        dest = {rc.left + attr.dest.left, rc.top + attr.dest.top, rc.left + attr.dest.right, rc.top + attr.dest.bottom};
+        dest = {rc.left + attr.dest.left, rc.top + attr.dest.top, rc.left + attr.dest.right,
+                rc.top + attr.dest.bottom};
         if (dest.right > rc.right) dest.right = rc.right;
         if (dest.bottom > rc.bottom) dest.bottom = rc.bottom;
     }
@@ -193,6 +210,7 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
         source.bottom = std::min<LONG>(source.bottom, image->nY);
     }
     if (IsEmptyRect(dest) || IsEmptyRect(source)) return true;
-    DrawImage(hDC, image->hBitmap, dest, rcPaint, source, attr.corner, image->bAlpha, attr.fade, attr.hole, attr.xtiled, attr.ytiled);
+    DrawImage(hDC, image->hBitmap, dest, rcPaint, source, attr.corner, image->bAlpha, attr.fade, attr.hole,
+              attr.xtiled, attr.ytiled);
     return true;
 }

@@ -12,7 +12,7 @@
 // Limits drawing on hDC to a rectangle (optionally with round corners) until destruction,
 // then restores the DC's previous clip.
 class CRenderClip {
-public:
+  public:
     CRenderClip() = default;
     ~CRenderClip();
     CRenderClip(const CRenderClip&) = delete;
@@ -32,18 +32,20 @@ public:
 };
 
 class CRenderEngine {
-public:
+  public:
     // Fills rc with an ARGB colour; alpha 255 is a plain fill, alpha below 255 blends
     // (0x4F000000 over white gives 0xB0B0B0), alpha 0 draws nothing.
     static void DrawColor(HDC hDC, const RECT& rc, DWORD color);
-    static void DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical, int nSteps);
+    static void DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical,
+                             int nSteps);
     // A frame nSize pixels wide inside rc.
     static void DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor);
     static void DrawRoundRect(HDC hDC, const RECT& rc, int width, int height, int nSize, DWORD dwPenColor);
     static void DrawLine(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor, int nStyle = PS_SOLID);
     // GDI DrawTextW with skin font iFont (-1 = default) and an ARGB colour (alpha ignored).
     // DT_CALCRECT measures into rc.
-    static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor, int iFont, UINT uStyle);
+    static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor,
+                         int iFont, UINT uStyle);
     static SIZE GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont, UINT uStyle);
 
     // Draws part rcBmpPart of a bitmap into rc, clipped to rcPaint. rcCorners: the fixed
@@ -51,8 +53,8 @@ public:
     // is one StretchBlt (opaque) or AlphaBlend (alpha, premultiplied). uFade < 255 blends the
     // whole image at that constant alpha. xtiled/ytiled tile the centre instead of stretching.
     static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RECT& rcPaint,
-                          const RECT& rcBmpPart, const RECT& rcCorners, bool bAlpha,
-                          BYTE uFade = 255, bool bHole = false, bool xtiled = false, bool ytiled = false);
+                          const RECT& rcBmpPart, const RECT& rcCorners, bool bAlpha, BYTE uFade = 255,
+                          bool bHole = false, bool xtiled = false, bool ytiled = false);
     // Draws an image attribute string ("file='a.png' source='0,0,22,20' corner='2,2,2,2'",
     // or a bare registered name or file) into rc; pStrModify is a second attribute string
     // whose keys override the first. False when the image cannot be found.

@@ -38,7 +38,7 @@ LONG TwipsFromPixels(LONG pixels, HWND hwnd) {
     return MulDiv(pixels, 1440, dpi > 0 ? dpi : 96);
 }
 
-}  // namespace
+} // namespace
 
 CTextHost::CTextHost(ITextHostOwner& owner) : m_owner(owner) {}
 
@@ -73,7 +73,8 @@ bool CTextHost::Create(const TextHostStyle& style) {
 void CTextHost::SetClientRect(const RECT& rc) {
     if (EqualRect(&rc, &m_rcClient)) return;
     m_rcClient = rc;
-    if (m_services != nullptr) m_services->OnTxPropertyBitsChange(TXTBIT_CLIENTRECTCHANGE, TXTBIT_CLIENTRECTCHANGE);
+    if (m_services != nullptr)
+        m_services->OnTxPropertyBitsChange(TXTBIT_CLIENTRECTCHANGE, TXTBIT_CLIENTRECTCHANGE);
 }
 
 void CTextHost::SetStyle(const TextHostStyle& style) {
@@ -119,8 +120,8 @@ void CTextHost::UpdateCharFormat() {
     CHARFORMAT2W& cf = m_charFormat;
     cf = {};
     cf.cbSize = sizeof cf;
-    cf.dwMask = CFM_SIZE | CFM_OFFSET | CFM_FACE | CFM_CHARSET | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
-                CFM_STRIKEOUT;
+    cf.dwMask = CFM_SIZE | CFM_OFFSET | CFM_FACE | CFM_CHARSET | CFM_COLOR | CFM_BOLD | CFM_ITALIC |
+                CFM_UNDERLINE | CFM_STRIKEOUT;
     cf.yHeight = TwipsFromPixels(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, m_owner.TextHostWindow());
     cf.crTextColor = m_style.textColor;
     if (lf.lfWeight >= FW_BOLD) cf.dwEffects |= CFE_BOLD;
@@ -159,8 +160,8 @@ void CTextHost::Draw(HDC hdc, const RECT& rcPaint) {
     if (m_services == nullptr) return;
     RECTL bounds = {m_rcClient.left, m_rcClient.top, m_rcClient.right, m_rcClient.bottom};
     RECT update = rcPaint;
-    m_services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, hdc, nullptr, &bounds, nullptr, &update, nullptr, 0,
-                       TXTVIEW_ACTIVE);
+    m_services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, hdc, nullptr, &bounds, nullptr, &update,
+                       nullptr, 0, TXTVIEW_ACTIVE);
 }
 
 void CTextHost::SetFocus(bool focus) {
@@ -198,17 +199,37 @@ HRESULT CTextHost::QueryInterface(REFIID riid, void** ppv) {
     return E_NOINTERFACE;
 }
 
-ULONG CTextHost::AddRef() { return ++m_refs; }
-ULONG CTextHost::Release() { return m_refs > 1 ? --m_refs : 1; }
+ULONG CTextHost::AddRef() {
+    return ++m_refs;
+}
+ULONG CTextHost::Release() {
+    return m_refs > 1 ? --m_refs : 1;
+}
 
-HDC CTextHost::TxGetDC() { return GetDC(m_owner.TextHostWindow()); }
-INT CTextHost::TxReleaseDC(HDC hdc) { return ReleaseDC(m_owner.TextHostWindow(), hdc); }
-WINBOOL CTextHost::TxShowScrollBar(INT, WINBOOL) { return FALSE; }
-WINBOOL CTextHost::TxEnableScrollBar(INT, INT) { return FALSE; }
-WINBOOL CTextHost::TxSetScrollRange(INT, LONG, INT, WINBOOL) { return FALSE; }
-WINBOOL CTextHost::TxSetScrollPos(INT, INT, WINBOOL) { return FALSE; }
-void CTextHost::TxInvalidateRect(LPCRECT, WINBOOL) { m_owner.TextHostInvalidate(); }
-void CTextHost::TxViewChange(WINBOOL) { m_owner.TextHostInvalidate(); }
+HDC CTextHost::TxGetDC() {
+    return GetDC(m_owner.TextHostWindow());
+}
+INT CTextHost::TxReleaseDC(HDC hdc) {
+    return ReleaseDC(m_owner.TextHostWindow(), hdc);
+}
+WINBOOL CTextHost::TxShowScrollBar(INT, WINBOOL) {
+    return FALSE;
+}
+WINBOOL CTextHost::TxEnableScrollBar(INT, INT) {
+    return FALSE;
+}
+WINBOOL CTextHost::TxSetScrollRange(INT, LONG, INT, WINBOOL) {
+    return FALSE;
+}
+WINBOOL CTextHost::TxSetScrollPos(INT, INT, WINBOOL) {
+    return FALSE;
+}
+void CTextHost::TxInvalidateRect(LPCRECT, WINBOOL) {
+    m_owner.TextHostInvalidate();
+}
+void CTextHost::TxViewChange(WINBOOL) {
+    m_owner.TextHostInvalidate();
+}
 
 WINBOOL CTextHost::TxCreateCaret(HBITMAP hbmp, INT xWidth, INT yHeight) {
     if (!m_owner.TextHostHasFocus()) return FALSE;
@@ -234,19 +255,37 @@ WINBOOL CTextHost::TxSetCaretPos(INT x, INT y) {
     return SetCaretPos(x, y);
 }
 
-WINBOOL CTextHost::TxSetTimer(UINT idTimer, UINT uTimeout) { return m_owner.TextHostSetTimer(idTimer, uTimeout); }
-void CTextHost::TxKillTimer(UINT idTimer) { m_owner.TextHostKillTimer(idTimer); }
-void CTextHost::TxScrollWindowEx(INT, INT, LPCRECT, LPCRECT, HRGN, LPRECT, UINT) { m_owner.TextHostInvalidate(); }
-void CTextHost::TxSetCapture(WINBOOL fCapture) { m_owner.TextHostSetCapture(fCapture != FALSE); }
-void CTextHost::TxSetFocus() { m_owner.TextHostSetFocus(); }
-void CTextHost::TxSetCursor(HCURSOR hcur, WINBOOL) { ::SetCursor(hcur); }
-WINBOOL CTextHost::TxScreenToClient(LPPOINT lppt) { return ScreenToClient(m_owner.TextHostWindow(), lppt); }
-WINBOOL CTextHost::TxClientToScreen(LPPOINT lppt) { return ClientToScreen(m_owner.TextHostWindow(), lppt); }
+WINBOOL CTextHost::TxSetTimer(UINT idTimer, UINT uTimeout) {
+    return m_owner.TextHostSetTimer(idTimer, uTimeout);
+}
+void CTextHost::TxKillTimer(UINT idTimer) {
+    m_owner.TextHostKillTimer(idTimer);
+}
+void CTextHost::TxScrollWindowEx(INT, INT, LPCRECT, LPCRECT, HRGN, LPRECT, UINT) {
+    m_owner.TextHostInvalidate();
+}
+void CTextHost::TxSetCapture(WINBOOL fCapture) {
+    m_owner.TextHostSetCapture(fCapture != FALSE);
+}
+void CTextHost::TxSetFocus() {
+    m_owner.TextHostSetFocus();
+}
+void CTextHost::TxSetCursor(HCURSOR hcur, WINBOOL) {
+    ::SetCursor(hcur);
+}
+WINBOOL CTextHost::TxScreenToClient(LPPOINT lppt) {
+    return ScreenToClient(m_owner.TextHostWindow(), lppt);
+}
+WINBOOL CTextHost::TxClientToScreen(LPPOINT lppt) {
+    return ClientToScreen(m_owner.TextHostWindow(), lppt);
+}
 HRESULT CTextHost::TxActivate(LONG* plOldState) {
     if (plOldState) *plOldState = 0;
     return S_OK;
 }
-HRESULT CTextHost::TxDeactivate(LONG) { return S_OK; }
+HRESULT CTextHost::TxDeactivate(LONG) {
+    return S_OK;
+}
 
 HRESULT CTextHost::TxGetClientRect(LPRECT prc) {
     *prc = m_rcClient;
@@ -254,7 +293,7 @@ HRESULT CTextHost::TxGetClientRect(LPRECT prc) {
 }
 
 HRESULT CTextHost::TxGetViewInset(LPRECT prc) {
-    *prc = {0, 0, 0, 0};  // insets are already taken off the client rectangle
+    *prc = {0, 0, 0, 0}; // insets are already taken off the client rectangle
     return S_OK;
 }
 
@@ -268,7 +307,9 @@ HRESULT CTextHost::TxGetParaFormat(const PARAFORMAT** ppPF) {
     return S_OK;
 }
 
-COLORREF CTextHost::TxGetSysColor(int nIndex) { return GetSysColor(nIndex); }
+COLORREF CTextHost::TxGetSysColor(int nIndex) {
+    return GetSysColor(nIndex);
+}
 
 HRESULT CTextHost::TxGetBackStyle(TXTBACKSTYLE* pstyle) {
     *pstyle = TXTBACK_TRANSPARENT;
@@ -296,9 +337,15 @@ HRESULT CTextHost::TxGetAcceleratorPos(LONG* pcp) {
     return S_OK;
 }
 
-HRESULT CTextHost::TxGetExtent(LPSIZEL) { return E_NOTIMPL; }
-HRESULT CTextHost::OnTxCharFormatChange(const CHARFORMATW*) { return S_OK; }
-HRESULT CTextHost::OnTxParaFormatChange(const PARAFORMAT*) { return S_OK; }
+HRESULT CTextHost::TxGetExtent(LPSIZEL) {
+    return E_NOTIMPL;
+}
+HRESULT CTextHost::OnTxCharFormatChange(const CHARFORMATW*) {
+    return S_OK;
+}
+HRESULT CTextHost::OnTxParaFormatChange(const PARAFORMAT*) {
+    return S_OK;
+}
 
 HRESULT CTextHost::TxGetPropertyBits(DWORD dwMask, DWORD* pdwBits) {
     *pdwBits = PropertyBits() & dwMask;
@@ -310,12 +357,16 @@ HRESULT CTextHost::TxNotify(DWORD iNotify, void* pv) {
     return S_OK;
 }
 
-HIMC CTextHost::TxImmGetContext() { return ImmGetContext(m_owner.TextHostWindow()); }
-void CTextHost::TxImmReleaseContext(HIMC himc) { ImmReleaseContext(m_owner.TextHostWindow(), himc); }
+HIMC CTextHost::TxImmGetContext() {
+    return ImmGetContext(m_owner.TextHostWindow());
+}
+void CTextHost::TxImmReleaseContext(HIMC himc) {
+    ImmReleaseContext(m_owner.TextHostWindow(), himc);
+}
 
 HRESULT CTextHost::TxGetSelectionBarWidth(LONG* lSelBarWidth) {
     *lSelBarWidth = 0;
     return S_OK;
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -14,7 +14,7 @@
 namespace uilib {
 
 class ITextHostOwner {
-public:
+  public:
     virtual ~ITextHostOwner() = default;
     virtual HWND TextHostWindow() const = 0;
     virtual void TextHostInvalidate() = 0;
@@ -23,12 +23,12 @@ public:
     virtual void TextHostSetCapture(bool capture) = 0;
     virtual void TextHostSetFocus() = 0;
     virtual bool TextHostHasFocus() const = 0;
-    virtual void TextHostNotify(DWORD code, void* data) = 0;  // EN_* from the text services
+    virtual void TextHostNotify(DWORD code, void* data) = 0; // EN_* from the text services
 };
 
 // The look and behaviour the host reports to the text services.
 struct TextHostStyle {
-    HFONT font = nullptr;            // nullptr: the GUI default font
+    HFONT font = nullptr; // nullptr: the GUI default font
     COLORREF textColor = RGB(0, 0, 0);
     bool rich = false;
     bool multiline = true;
@@ -41,7 +41,7 @@ struct TextHostStyle {
 };
 
 class CTextHost final : public ITextHost {
-public:
+  public:
     explicit CTextHost(ITextHostOwner& owner);
     ~CTextHost();
     CTextHost(const CTextHost&) = delete;
@@ -87,8 +87,8 @@ public:
     WINBOOL TxSetCaretPos(INT x, INT y) override;
     WINBOOL TxSetTimer(UINT idTimer, UINT uTimeout) override;
     void TxKillTimer(UINT idTimer) override;
-    void TxScrollWindowEx(INT dx, INT dy, LPCRECT lprcScroll, LPCRECT lprcClip, HRGN hrgnUpdate, LPRECT lprcUpdate,
-                          UINT fuScroll) override;
+    void TxScrollWindowEx(INT dx, INT dy, LPCRECT lprcScroll, LPCRECT lprcClip, HRGN hrgnUpdate,
+                          LPRECT lprcUpdate, UINT fuScroll) override;
     void TxSetCapture(WINBOOL fCapture) override;
     void TxSetFocus() override;
     void TxSetCursor(HCURSOR hcur, WINBOOL fText) override;
@@ -115,7 +115,7 @@ public:
     void TxImmReleaseContext(HIMC himc) override;
     HRESULT TxGetSelectionBarWidth(LONG* lSelBarWidth) override;
 
-private:
+  private:
     DWORD PropertyBits() const;
     void UpdateCharFormat();
     void UpdateParaFormat();
@@ -130,4 +130,4 @@ private:
     bool m_caretCreated = false;
 };
 
-}  // namespace uilib
+} // namespace uilib

@@ -18,14 +18,15 @@ constexpr int kMaxSize = 64;
 uint32_t Premultiply(uint32_t bgra) {
     uint32_t a = bgra >> 24;
     auto channel = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (channel((bgra >> 16) & 0xFF) << 16) | (channel((bgra >> 8) & 0xFF) << 8) | channel(bgra & 0xFF);
+    return (a << 24) | (channel((bgra >> 16) & 0xFF) << 16) | (channel((bgra >> 8) & 0xFF) << 8) |
+           channel(bgra & 0xFF);
 }
 
 // Maps a destination coordinate to the source along one axis of a nine-part stretch.
 int SourceCoord(int d, int destLen, int srcLen, int head, int tail) {
     head = std::clamp(head, 0, srcLen);
     tail = std::clamp(tail, 0, srcLen - head);
-    if (head + tail >= destLen) {  // too small for the fixed borders: squeeze everything
+    if (head + tail >= destLen) { // too small for the fixed borders: squeeze everything
         return std::min(srcLen - 1, static_cast<int>(static_cast<long long>(d) * srcLen / destLen));
     }
     if (d < head) return d;
@@ -35,7 +36,9 @@ int SourceCoord(int d, int destLen, int srcLen, int head, int tail) {
     return head + static_cast<int>(static_cast<long long>(d - head) * srcMid / destMid);
 }
 
-bool InCentre(int d, int destLen, int head, int tail) { return d >= head && d < destLen - tail; }
+bool InCentre(int d, int destLen, int head, int tail) {
+    return d >= head && d < destLen - tail;
+}
 
 // 0 inside the inner rectangle, growing to 1 at the outer edge.
 double EdgeDistance(int x, int y, int size, int cx, int cy) {
@@ -44,7 +47,7 @@ double EdgeDistance(int x, int y, int size, int cx, int cy) {
     return std::min(1.0, std::sqrt(dx * dx + dy * dy) / (size + 1));
 }
 
-}  // namespace
+} // namespace
 
 namespace uilib {
 
@@ -55,7 +58,8 @@ RECT ShadowRectFor(const RECT& parent, int size, POINT position) {
 
 std::vector<uint32_t> RenderImageShadow(const ShadowImage& image, int cx, int cy) {
     std::vector<uint32_t> out(static_cast<size_t>(std::max(cx, 0)) * std::max(cy, 0), 0);
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < size_t(image.width) * image.height) return out;
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < size_t(image.width) * image.height)
+        return out;
     const RECT& c = image.corner;
     bool corners = c.left + c.right < cx && c.top + c.bottom < cy;
     for (int y = 0; y < cy; ++y) {
@@ -70,8 +74,8 @@ std::vector<uint32_t> RenderImageShadow(const ShadowImage& image, int cx, int cy
     return out;
 }
 
-std::vector<uint32_t> RenderGradientShadow(COLORREF color, unsigned darkness, unsigned sharpness, int size, int cx,
-                                           int cy) {
+std::vector<uint32_t> RenderGradientShadow(COLORREF color, unsigned darkness, unsigned sharpness, int size,
+                                           int cx, int cy) {
     std::vector<uint32_t> out(static_cast<size_t>(std::max(cx, 0)) * std::max(cy, 0), 0);
     darkness = std::min(darkness, 255u);
     double exponent = 1.0 + std::clamp(sharpness, 1u, 20u) / 5.0;
@@ -86,7 +90,7 @@ std::vector<uint32_t> RenderGradientShadow(COLORREF color, unsigned darkness, un
     return out;
 }
 
-}  // namespace uilib
+} // namespace uilib
 
 bool CWndShadow::Initialize(HINSTANCE hInstance) {
     g_instance = hInstance;
@@ -99,7 +103,9 @@ bool CWndShadow::Initialize(HINSTANCE hInstance) {
     return RegisterClassExW(&wc) != 0;
 }
 
-CWndShadow::~CWndShadow() { Detach(); }
+CWndShadow::~CWndShadow() {
+    Detach();
+}
 
 void CWndShadow::Create(HWND parent) {
     Detach();
@@ -107,8 +113,9 @@ void CWndShadow::Create(HWND parent) {
     if (g_instance == nullptr) Initialize(GetModuleHandleW(nullptr));
     // Owned by the parent's owner, not the parent: an owned window always sits above its owner.
     HWND owner = GetWindow(parent, GW_OWNER);
-    m_hWnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kShadowClass,
-                             nullptr, WS_POPUP, 0, 0, 0, 0, owner, nullptr, g_instance, nullptr);
+    m_hWnd =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kShadowClass,
+                        nullptr, WS_POPUP, 0, 0, 0, 0, owner, nullptr, g_instance, nullptr);
     if (m_hWnd == nullptr) return;
     m_hParent = parent;
     SetWindowSubclass(parent, ParentProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -181,7 +188,8 @@ void CWndShadow::Show(bool show) {
 }
 
 bool CWndShadow::ShouldShow() const {
-    return m_bShow && m_nSize > 0 && IsWindowVisible(m_hParent) && !IsIconic(m_hParent) && !IsZoomed(m_hParent);
+    return m_bShow && m_nSize > 0 && IsWindowVisible(m_hParent) && !IsIconic(m_hParent) &&
+           !IsZoomed(m_hParent);
 }
 
 void CWndShadow::Sync() {
@@ -199,7 +207,8 @@ void CWndShadow::Sync() {
         Redraw();
     }
     bool wasVisible = IsWindowVisible(m_hWnd) != FALSE;
-    SetWindowPos(m_hWnd, m_hParent, rc.left, rc.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE);
+    SetWindowPos(m_hWnd, m_hParent, rc.left, rc.top, size.cx, size.cy,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE);
     if (!wasVisible && uilib::IsWine()) RaiseParentOverShadow();
 }
 
@@ -216,10 +225,10 @@ void CWndShadow::RaiseParentOverShadow() {
 void CWndShadow::Redraw() {
     const SIZE size = m_szRendered;
     if (size.cx <= 0 || size.cy <= 0) return;
-    std::vector<uint32_t> pixels = m_image.width > 0
-                                       ? uilib::RenderImageShadow(m_image, size.cx, size.cy)
-                                       : uilib::RenderGradientShadow(m_color, m_nDarkness, m_nSharpness, m_nSize,
-                                                                     size.cx, size.cy);
+    std::vector<uint32_t> pixels =
+        m_image.width > 0
+            ? uilib::RenderImageShadow(m_image, size.cx, size.cy)
+            : uilib::RenderGradientShadow(m_color, m_nDarkness, m_nSharpness, m_nSize, size.cx, size.cy);
     BITMAPINFO bi = {};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
     void* bits = nullptr;
@@ -234,12 +243,14 @@ void CWndShadow::Redraw() {
     RECT rc = uilib::ShadowRectFor(parent, m_nSize, m_ptOffset);
     POINT dst = {rc.left, rc.top}, src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(m_hWnd, screen.Get(), &dst, const_cast<SIZE*>(&size), memory.Get(), &src, 0, &blend, ULW_ALPHA);
+    UpdateLayeredWindow(m_hWnd, screen.Get(), &dst, const_cast<SIZE*>(&size), memory.Get(), &src, 0, &blend,
+                        ULW_ALPHA);
 }
 
 // No exception leaves the subclass procedure: the shadow's own steps (a render may fail to
 // allocate) are guarded one by one, so the parent's message is passed on exactly once.
-LRESULT CALLBACK CWndShadow::ParentProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK CWndShadow::ParentProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data) {
     auto* self = reinterpret_cast<CWndShadow*>(data);
     auto guarded = [](auto step) {
         try {

@@ -30,12 +30,13 @@ std::vector<uint32_t> RenderImageShadow(const ShadowImage& image, int cx, int cy
 // Premultiplied BGRA pixels of a cx × cy shadow whose inner part (size pixels in from every edge)
 // lies under the window: full darkness there, fading to nothing at the outer edge. sharpness
 // (1–20) makes the fall-off steeper.
-std::vector<uint32_t> RenderGradientShadow(COLORREF color, unsigned darkness, unsigned sharpness, int size, int cx, int cy);
+std::vector<uint32_t> RenderGradientShadow(COLORREF color, unsigned darkness, unsigned sharpness, int size,
+                                           int cx, int cy);
 
-}  // namespace uilib
+} // namespace uilib
 
 class CWndShadow {
-public:
+  public:
     CWndShadow() = default;
     ~CWndShadow();
     CWndShadow(const CWndShadow&) = delete;
@@ -58,11 +59,11 @@ public:
 
     HWND GetHWND() const { return m_hWnd; }
 
-private:
+  private:
     static LRESULT CALLBACK ParentProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void Detach();
-    void Sync();                    // matches the parent's visibility, place and z-order
-    void Redraw();                  // renders for the current size and hands it to the layered window
+    void Sync();   // matches the parent's visibility, place and z-order
+    void Redraw(); // renders for the current size and hands it to the layered window
     void RaiseParentOverShadow();
     bool ShouldShow() const;
 

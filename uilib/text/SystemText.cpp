@@ -20,4 +20,4 @@ void SystemLowerCase(std::wstring& text) {
     if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -23,7 +23,7 @@ void AppendUnit(unsigned long cp, std::wstring& out) {
     out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
 }
 
-}  // namespace
+} // namespace
 
 bool DecodeUtf8Strict(const unsigned char* bytes, size_t size, std::wstring& out) {
     out.clear();
@@ -45,4 +45,4 @@ bool DecodeUtf8Strict(const unsigned char* bytes, size_t size, std::wstring& out
     return true;
 }
 
-}  // namespace uilib
+} // namespace uilib

@@ -18,4 +18,4 @@ std::wstring SystemDecode(const unsigned char* bytes, size_t size, bool utf8);
 // The system's lower-case mapping, in place.
 void SystemLowerCase(std::wstring& text);
 
-}  // namespace uilib
+} // namespace uilib

@@ -7,8 +7,10 @@ namespace uilib {
 namespace {
 
 std::wstring_view Trim(std::wstring_view s) {
-    while (!s.empty() && iswspace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && iswspace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && iswspace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && iswspace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -59,7 +61,10 @@ bool TakeInt(std::wstring_view& s, int& value) {
 }
 
 std::wstring DecodeEntities(std::wstring_view s) {
-    static const struct { const wchar_t* name; wchar_t ch; } kEntities[] = {
+    static const struct {
+        const wchar_t* name;
+        wchar_t ch;
+    } kEntities[] = {
         {L"&quot;", L'"'}, {L"&apos;", L'\''}, {L"&lt;", L'<'}, {L"&gt;", L'>'}, {L"&amp;", L'&'}};
     std::wstring out;
     out.reserve(s.size());
@@ -81,7 +86,7 @@ std::wstring DecodeEntities(std::wstring_view s) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool ParseColorValue(std::wstring_view text, uint32_t& color) {
     std::wstring_view s = Trim(text);
@@ -142,7 +147,8 @@ bool ParseIntList(std::wstring_view text, int (&values)[4]) {
         if (s.front() != L',') break;
         s.remove_prefix(1);
     }
-    for (int i = 0; i < 4; ++i) values[i] = parsed[i];
+    for (int i = 0; i < 4; ++i)
+        values[i] = parsed[i];
     return true;
 }
 
@@ -167,4 +173,4 @@ std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstri
     return out;
 }
 
-}  // namespace uilib
+} // namespace uilib

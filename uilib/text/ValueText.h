@@ -24,4 +24,4 @@ bool ParseIntList(std::wstring_view text, int (&values)[4]);
 // name="value" name2='value' … ; &quot; &apos; &lt; &gt; &amp; in values are decoded.
 std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text);
 
-}  // namespace uilib
+} // namespace uilib

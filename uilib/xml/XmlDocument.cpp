@@ -32,13 +32,17 @@ bool DecodeText(const unsigned char* p, size_t n, std::wstring& out, std::wstrin
     return true;
 }
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool IsSpace(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 
 bool IsNameStart(wchar_t c) {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || c == L':' || c >= 0x80;
 }
 
-bool IsNameChar(wchar_t c) { return IsNameStart(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.'; }
+bool IsNameChar(wchar_t c) {
+    return IsNameStart(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
+}
 
 void AppendCodePoint(unsigned long cp, std::wstring& out) {
     if (cp < 0x10000) {
@@ -51,12 +55,13 @@ void AppendCodePoint(unsigned long cp, std::wstring& out) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(const std::wstring& text) : s_(text) {}
 
     bool ParseDocument(CXmlNode& root) {
         if (!SkipProlog()) return false;
-        if (!At(L"<") || pos_ + 1 >= s_.size() || !IsNameStart(s_[pos_ + 1])) return Fail(L"no document element");
+        if (!At(L"<") || pos_ + 1 >= s_.size() || !IsNameStart(s_[pos_ + 1]))
+            return Fail(L"no document element");
         if (!ParseElement(root, 1)) return false;
         if (!SkipMisc()) return false;
         if (pos_ < s_.size()) return Fail(L"content after the document element");
@@ -65,7 +70,7 @@ public:
 
     std::wstring Message() const { return L"line " + std::to_wstring(LineOf(errorPos_)) + L": " + message_; }
 
-private:
+  private:
     bool Fail(const wchar_t* message) {
         if (message_.empty()) {
             message_ = message;
@@ -84,7 +89,8 @@ private:
     bool At(const wchar_t* lit) const { return s_.compare(pos_, wcslen(lit), lit) == 0; }
 
     void SkipSpace() {
-        while (pos_ < s_.size() && IsSpace(s_[pos_])) ++pos_;
+        while (pos_ < s_.size() && IsSpace(s_[pos_]))
+            ++pos_;
     }
 
     // Moves past the next occurrence of `terminator`; false when the input ends first.
@@ -96,7 +102,7 @@ private:
     }
 
     bool SkipProlog() {
-        if (!SkipMisc()) return false;  // the XML declaration is skipped like any processing instruction
+        if (!SkipMisc()) return false; // the XML declaration is skipped like any processing instruction
         if (At(L"<!DOCTYPE")) {
             if (!SkipDoctype()) return false;
             if (!SkipMisc()) return false;
@@ -127,8 +133,10 @@ private:
         int brackets = 0;
         for (pos_ += 9; pos_ < s_.size(); ++pos_) {
             wchar_t c = s_[pos_];
-            if (c == L'[') ++brackets;
-            else if (c == L']') --brackets;
+            if (c == L'[')
+                ++brackets;
+            else if (c == L']')
+                --brackets;
             else if (c == L'>' && brackets <= 0) {
                 ++pos_;
                 return true;
@@ -140,7 +148,8 @@ private:
     bool ParseName(std::wstring& name) {
         if (pos_ >= s_.size() || !IsNameStart(s_[pos_])) return Fail(L"name expected");
         size_t start = pos_;
-        while (pos_ < s_.size() && IsNameChar(s_[pos_])) ++pos_;
+        while (pos_ < s_.size() && IsNameChar(s_[pos_]))
+            ++pos_;
         name.assign(s_, start, pos_ - start);
         return true;
     }
@@ -149,8 +158,10 @@ private:
         size_t semi = s_.find(L';', pos_);
         if (semi == std::wstring::npos || semi - pos_ > 12) return Fail(L"bad entity reference");
         std::wstring_view ref(s_.data() + pos_ + 1, semi - pos_ - 1);
-        static const struct { const wchar_t* name; wchar_t ch; } named[] = {
-            {L"lt", L'<'}, {L"gt", L'>'}, {L"amp", L'&'}, {L"apos", L'\''}, {L"quot", L'"'}};
+        static const struct {
+            const wchar_t* name;
+            wchar_t ch;
+        } named[] = {{L"lt", L'<'}, {L"gt", L'>'}, {L"amp", L'&'}, {L"apos", L'\''}, {L"quot", L'"'}};
         for (const auto& n : named) {
             if (ref == n.name) {
                 out.push_back(n.ch);
@@ -165,7 +176,7 @@ private:
         unsigned long cp = 0;
         for (; i < ref.size(); ++i) {
             wchar_t c = ref[i];
-            int digit = (c >= L'0' && c <= L'9') ? c - L'0'
+            int digit = (c >= L'0' && c <= L'9')          ? c - L'0'
                         : (hex && c >= L'a' && c <= L'f') ? c - L'a' + 10
                         : (hex && c >= L'A' && c <= L'F') ? c - L'A' + 10
                                                           : -1;
@@ -180,7 +191,8 @@ private:
     }
 
     bool ParseAttributeValue(std::wstring& value) {
-        if (pos_ >= s_.size() || (s_[pos_] != L'"' && s_[pos_] != L'\'')) return Fail(L"quoted value expected");
+        if (pos_ >= s_.size() || (s_[pos_] != L'"' && s_[pos_] != L'\''))
+            return Fail(L"quoted value expected");
         wchar_t quote = s_[pos_++];
         while (pos_ < s_.size() && s_[pos_] != quote) {
             wchar_t c = s_[pos_];
@@ -189,7 +201,7 @@ private:
                 if (!ParseReference(value)) return false;
                 continue;
             }
-            value.push_back(IsSpace(c) ? L' ' : c);  // literal line breaks become spaces, as XML says
+            value.push_back(IsSpace(c) ? L' ' : c); // literal line breaks become spaces, as XML says
             ++pos_;
         }
         if (pos_ >= s_.size()) return Fail(L"unterminated attribute value");
@@ -218,16 +230,16 @@ private:
 
     bool ParseElement(CXmlNode& node, int depth) {
         if (depth > kXmlMaxDepth) return Fail(L"elements nested too deeply");
-        ++pos_;  // '<'
+        ++pos_; // '<'
         if (!ParseName(node.name) || !ParseAttributes(node)) return false;
         if (At(L"/>")) {
             pos_ += 2;
             return true;
         }
-        ++pos_;  // '>'
+        ++pos_; // '>'
         if (!ParseContent(node, depth)) return false;
         std::wstring closing;
-        pos_ += 2;  // "</"
+        pos_ += 2; // "</"
         if (!ParseName(closing)) return false;
         if (closing != node.name) return Fail(L"mismatched end tag");
         SkipSpace();
@@ -270,7 +282,7 @@ private:
     size_t errorPos_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 const wchar_t* CXmlNode::Attribute(std::wstring_view attrName) const {
     for (const auto& attr : attributes)

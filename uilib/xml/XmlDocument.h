@@ -9,11 +9,11 @@
 
 struct CXmlNode {
     std::wstring name;
-    std::vector<std::pair<std::wstring, std::wstring>> attributes;  // document order
+    std::vector<std::pair<std::wstring, std::wstring>> attributes; // document order
     std::vector<CXmlNode> children;
-    std::wstring text;  // character data and CDATA directly inside, concatenated, whitespace kept
+    std::wstring text; // character data and CDATA directly inside, concatenated, whitespace kept
 
-    const wchar_t* Attribute(std::wstring_view name) const;  // nullptr when absent
+    const wchar_t* Attribute(std::wstring_view name) const; // nullptr when absent
 };
 
 // Elements nested deeper than this are refused.

@@ -22,7 +22,9 @@ constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 
-uint16_t Read16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Read16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t Read32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -52,7 +54,7 @@ bool InflateRaw(const unsigned char* in, uint32_t inSize, std::vector<unsigned c
     return complete;
 }
 
-}  // namespace
+} // namespace
 
 void CZipArchive::Clear() {
     bytes_.clear();
@@ -111,7 +113,7 @@ bool CZipArchive::ParseCentralDirectory() {
         pos = next;
         if (e.name.empty() || e.name.back() == L'/' || e.name.back() == L'\\') continue;
         std::wstring key = NameKey(e.name);
-        if (index_.count(key) != 0) continue;  // the first of duplicate names wins
+        if (index_.count(key) != 0) continue; // the first of duplicate names wins
         index_.emplace(std::move(key), entries_.size());
         entries_.push_back(std::move(e));
     }
@@ -123,12 +125,15 @@ const CZipArchive::Entry* CZipArchive::Find(std::wstring_view name) const {
     return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
-bool CZipArchive::Contains(std::wstring_view name) const { return Find(name) != nullptr; }
+bool CZipArchive::Contains(std::wstring_view name) const {
+    return Find(name) != nullptr;
+}
 
 std::vector<std::wstring> CZipArchive::Names() const {
     std::vector<std::wstring> names;
     names.reserve(entries_.size());
-    for (const Entry& e : entries_) names.push_back(e.name);
+    for (const Entry& e : entries_)
+        names.push_back(e.name);
     return names;
 }
 

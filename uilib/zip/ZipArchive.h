@@ -9,7 +9,7 @@
 #include <vector>
 
 class CZipArchive {
-public:
+  public:
     // Copies the bytes; the caller's buffer may go away afterwards.
     bool OpenMemory(const void* data, size_t size);
     bool OpenFile(const std::wstring& path);
@@ -23,7 +23,7 @@ public:
     // Members larger than this are refused rather than allocated.
     static constexpr uint32_t kMaxMemberSize = 256u * 1024 * 1024;
 
-private:
+  private:
     struct Entry {
         std::wstring name;
         uint16_t flags = 0;
@@ -39,7 +39,7 @@ private:
     bool LocateData(const Entry& entry, size_t& dataStart) const;
 
     std::vector<unsigned char> bytes_;
-    size_t base_ = 0;  // bytes before the archive proper (e.g. a self-extractor stub)
+    size_t base_ = 0; // bytes before the archive proper (e.g. a self-extractor stub)
     std::vector<Entry> entries_;
     std::unordered_map<std::wstring, size_t> index_;
 };

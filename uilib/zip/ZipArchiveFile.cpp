@@ -11,7 +11,7 @@
 namespace {
 // Archives bigger than this are not skins; reading them whole would only waste memory.
 constexpr ULONGLONG kMaxFileSize = 1024ull * 1024 * 1024;
-}  // namespace
+} // namespace
 
 bool CZipArchive::OpenFile(const std::wstring& path) {
     Clear();

@@ -10,14 +10,23 @@ void CloseWithCode(HWND window, UINT code) {
     if (IsWindow(window)) PostMessageW(window, WM_CLOSE, code, 0);
 }
 
-CMainWnd::CMainWnd(std::wstring message, std::wstring editText, std::wstring okLabel, std::wstring cancelLabel)
+CMainWnd::CMainWnd(std::wstring message, std::wstring editText, std::wstring okLabel,
+                   std::wstring cancelLabel)
     : message_(std::move(message)), editText_(std::move(editText)), okLabel_(std::move(okLabel)),
       cancelLabel_(std::move(cancelLabel)) {}
 
-LPCTSTR CMainWnd::GetWindowClassName() const { return L"main_wnd"; }
-CDuiString CMainWnd::GetSkinFile() { return L"main.xml"; }
-UILIB_RESOURCETYPE CMainWnd::GetResourceType() { return UILIB_ZIP; }
-void CMainWnd::OnFinalMessage(HWND hWnd) { WindowImplBase::OnFinalMessage(hWnd); }
+LPCTSTR CMainWnd::GetWindowClassName() const {
+    return L"main_wnd";
+}
+CDuiString CMainWnd::GetSkinFile() {
+    return L"main.xml";
+}
+UILIB_RESOURCETYPE CMainWnd::GetResourceType() {
+    return UILIB_ZIP;
+}
+void CMainWnd::OnFinalMessage(HWND hWnd) {
+    WindowImplBase::OnFinalMessage(hWnd);
+}
 
 LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_UNINST_CLOSE) CloseWithCode(m_hWnd, 1);
@@ -59,4 +68,4 @@ bool CMainWnd::ResponseDefaultKeyEvent(WPARAM wParam) {
     return wParam == VK_ESCAPE || wParam == VK_RETURN;
 }
 
-}  // namespace uninst
+} // namespace uninst

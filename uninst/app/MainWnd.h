@@ -8,10 +8,10 @@
 namespace uninst {
 
 class CMainWnd : public WindowImplBase {
-public:
+  public:
     CMainWnd(std::wstring message, std::wstring editText, std::wstring okLabel, std::wstring cancelLabel);
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
@@ -21,12 +21,12 @@ protected:
     UILIB_RESOURCETYPE GetResourceType() override;
     bool ResponseDefaultKeyEvent(WPARAM wParam) override;
 
-private:
+  private:
     CControlUI* messageText_ = nullptr;
     CControlUI* messageEdit_ = nullptr;
     CControlUI* okButton_ = nullptr;
     CControlUI* cancelButton_ = nullptr;
-    bool wizardStarted_ = false;  // one confirmation opens one wizard
+    bool wizardStarted_ = false; // one confirmation opens one wizard
     std::wstring message_;
     std::wstring editText_;
     std::wstring okLabel_;
@@ -36,4 +36,4 @@ private:
 // Posts WM_CLOSE with the code while the window exists; its modal loop returns the code.
 void CloseWithCode(HWND window, UINT code);
 
-}  // namespace uninst
+} // namespace uninst

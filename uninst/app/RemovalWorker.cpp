@@ -32,4 +32,4 @@ void StartRemovalWorker(CUninstWnd* wizard) {
     if (thread) CloseHandle(thread);
 }
 
-}  // namespace uninst
+} // namespace uninst

@@ -13,4 +13,4 @@ DWORD WINAPI RemovalWorker(LPVOID wizard);
 // Starts RemovalWorker on a new thread whose handle is closed at once.
 void StartRemovalWorker(CUninstWnd* wizard);
 
-}  // namespace uninst
+} // namespace uninst

@@ -50,7 +50,8 @@ static std::wstring FullPath(const std::wstring& path) {
     return n && n < MAX_PATH * 2 ? std::wstring(full, n) : path;
 }
 
-static Refusal CheckArgument(const std::wstring& exePath, const std::wstring& argument, const std::wstring& installPath) {
+static Refusal CheckArgument(const std::wstring& exePath, const std::wstring& argument,
+                             const std::wstring& installPath) {
     tagStage2Facts facts;
     facts.argument = argument;
     facts.argumentIsFile = IsExistingFile(argument);
@@ -84,13 +85,15 @@ static bool LoadSkinArchive(HINSTANCE instance) {
 }
 
 class COleScope {
-public:
+  public:
     COleScope() : ok_(SUCCEEDED(OleInitialize(nullptr))) {}
-    ~COleScope() { if (ok_) OleUninitialize(); }
+    ~COleScope() {
+        if (ok_) OleUninitialize();
+    }
     COleScope(const COleScope&) = delete;
     COleScope& operator=(const COleScope&) = delete;
 
-private:
+  private:
     bool ok_;
 };
 
@@ -117,4 +120,4 @@ void RunUserInterface(HINSTANCE instance) {
     CPaintManagerUI::ClearResourceZip();
 }
 
-}  // namespace uninst
+} // namespace uninst

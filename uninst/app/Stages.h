@@ -17,4 +17,4 @@ void RunUninstall(HINSTANCE instance, const std::wstring& exePath, const std::ws
 // The confirmation window, then on confirmation the wizard; returns when both are closed.
 void RunUserInterface(HINSTANCE instance);
 
-}  // namespace uninst
+} // namespace uninst

@@ -17,4 +17,4 @@ class CMainWnd;
 CMainWnd* ConfirmationWindow();
 void SetConfirmationWindow(CMainWnd* window);
 
-}  // namespace uninst
+} // namespace uninst

@@ -27,12 +27,22 @@ void CWizardControls::SetText(const std::wstring& value) {
     if (text) text->SetText(value.c_str());
 }
 
-IRemovalProgress& CUninstWnd::Progress() { return queue_; }
+IRemovalProgress& CUninstWnd::Progress() {
+    return queue_;
+}
 
-LPCTSTR CUninstWnd::GetWindowClassName() const { return L"uninst_wnd"; }
-CDuiString CUninstWnd::GetSkinFile() { return L"uninst.xml"; }
-UILIB_RESOURCETYPE CUninstWnd::GetResourceType() { return UILIB_ZIP; }
-void CUninstWnd::OnFinalMessage(HWND hWnd) { WindowImplBase::OnFinalMessage(hWnd); }
+LPCTSTR CUninstWnd::GetWindowClassName() const {
+    return L"uninst_wnd";
+}
+CDuiString CUninstWnd::GetSkinFile() {
+    return L"uninst.xml";
+}
+UILIB_RESOURCETYPE CUninstWnd::GetResourceType() {
+    return UILIB_ZIP;
+}
+void CUninstWnd::OnFinalMessage(HWND hWnd) {
+    WindowImplBase::OnFinalMessage(hWnd);
+}
 
 LRESULT CUninstWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_CLOSE) {
@@ -86,7 +96,8 @@ static DWORD WINAPI WizardThread(LPVOID parameter) {
     ShowWindow(confirmation->GetHWND(), SW_HIDE);
     // Never freed: the window objects live until the process ends.
     auto* wizard = new CUninstWnd();
-    if (!wizard->Create(confirmation->GetHWND(), L"", UI_WNDSTYLE_DIALOG, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, 0, 0, 350, 300)) {
+    if (!wizard->Create(confirmation->GetHWND(), L"", UI_WNDSTYLE_DIALOG, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE,
+                        0, 0, 350, 300)) {
         // Nothing would ever show or close the hidden confirmation window again.
         ::PostMessageW(confirmation->GetHWND(), WM_UNINST_CLOSE, 0, 0);
         return 0;
@@ -103,4 +114,4 @@ bool StartWizardThread(CMainWnd* confirmation) {
     return true;
 }
 
-}  // namespace uninst
+} // namespace uninst

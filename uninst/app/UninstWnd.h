@@ -11,7 +11,7 @@ class CMainWnd;
 
 // The wizard's controls as the worker sees them; missing controls are skipped.
 class CWizardControls : public IRemovalProgress {
-public:
+  public:
     CTabLayoutUI* tab = nullptr;
     CProgressUI* progress = nullptr;
     CControlUI* text = nullptr;
@@ -23,11 +23,11 @@ public:
 };
 
 class CUninstWnd : public WindowImplBase {
-public:
+  public:
     // The worker's view of the wizard: changes made here reach the controls in order.
     IRemovalProgress& Progress();
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
@@ -37,7 +37,7 @@ protected:
     UILIB_RESOURCETYPE GetResourceType() override;
     bool ResponseDefaultKeyEvent(WPARAM wParam) override;
 
-private:
+  private:
     CWizardControls controls_;
     CProgressQueue queue_;
     bool workerStarted_ = false;
@@ -47,4 +47,4 @@ private:
 // thread could not be started. A wizard that cannot be made ends the process, removing nothing.
 bool StartWizardThread(CMainWnd* confirmation);
 
-}  // namespace uninst
+} // namespace uninst

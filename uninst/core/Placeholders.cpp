@@ -5,8 +5,8 @@
 namespace uninst {
 
 const wchar_t* const kPlaceholders[kPlaceholderCount] = {
-    L"{commonappdata}", L"{commondesktop}", L"{userdesktop}", L"{userappdata}",
-    L"{usersmprograms}", L"{sys}", L"{computername}",
+    L"{commonappdata}",  L"{commondesktop}", L"{userdesktop}",  L"{userappdata}",
+    L"{usersmprograms}", L"{sys}",           L"{computername}",
 };
 
 std::wstring ReplaceAll(std::wstring text, const std::wstring& what, const std::wstring& with) {
@@ -19,8 +19,9 @@ std::wstring ReplaceAll(std::wstring text, const std::wstring& what, const std::
 
 std::wstring ExpandFolderPlaceholders(const std::wstring& text, const PlaceholderValue& value) {
     std::wstring out = text;
-    for (int i = 0; i < kPlaceholderCount; ++i) out = ReplaceAll(out, kPlaceholders[i], value(i));
+    for (int i = 0; i < kPlaceholderCount; ++i)
+        out = ReplaceAll(out, kPlaceholders[i], value(i));
     return out;
 }
 
-}  // namespace uninst
+} // namespace uninst

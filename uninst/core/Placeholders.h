@@ -22,4 +22,4 @@ std::wstring ExpandFolderPlaceholders(const std::wstring& text);
 // Replaces every occurrence of what in text; the replacement is not searched again.
 std::wstring ReplaceAll(std::wstring text, const std::wstring& what, const std::wstring& with);
 
-}  // namespace uninst
+} // namespace uninst

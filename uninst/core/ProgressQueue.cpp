@@ -20,10 +20,18 @@ bool CProgressQueue::OnMessage(UINT message, WPARAM wParam, IRemovalProgress& co
     return true;
 }
 
-void CProgressQueue::SelectPage(int page) { Push({tagProgressChange::Page, page}, true); }
-void CProgressQueue::SetRange(int minimum, int maximum) { Push({tagProgressChange::Range, minimum, maximum}); }
-void CProgressQueue::SetValue(int value) { Push({tagProgressChange::Value, value}); }
-void CProgressQueue::SetText(const std::wstring& text) { Push({tagProgressChange::Text, 0, 0, text}); }
+void CProgressQueue::SelectPage(int page) {
+    Push({tagProgressChange::Page, page}, true);
+}
+void CProgressQueue::SetRange(int minimum, int maximum) {
+    Push({tagProgressChange::Range, minimum, maximum});
+}
+void CProgressQueue::SetValue(int value) {
+    Push({tagProgressChange::Value, value});
+}
+void CProgressQueue::SetText(const std::wstring& text) {
+    Push({tagProgressChange::Text, 0, 0, text});
+}
 
 void CProgressQueue::Push(tagProgressChange change, bool urgent) {
     HWND window;
@@ -50,18 +58,26 @@ void CProgressQueue::Drain(IRemovalProgress& controls) {
     std::vector<tagProgressChange> batch;
     {
         std::lock_guard<CSlimLock> lock(mutex_);
-        if (pending_.empty()) return;  // a flush with nothing waiting
+        if (pending_.empty()) return; // a flush with nothing waiting
         batch.swap(pending_);
         posted_ = false;
     }
     for (const auto& change : batch) {
         switch (change.kind) {
-        case tagProgressChange::Page: controls.SelectPage(change.first); break;
-        case tagProgressChange::Range: controls.SetRange(change.first, change.second); break;
-        case tagProgressChange::Value: controls.SetValue(change.first); break;
-        case tagProgressChange::Text: controls.SetText(change.text); break;
+        case tagProgressChange::Page:
+            controls.SelectPage(change.first);
+            break;
+        case tagProgressChange::Range:
+            controls.SetRange(change.first, change.second);
+            break;
+        case tagProgressChange::Value:
+            controls.SetValue(change.first);
+            break;
+        case tagProgressChange::Text:
+            controls.SetText(change.text);
+            break;
         }
     }
 }
 
-}  // namespace uninst
+} // namespace uninst

@@ -23,17 +23,17 @@ struct tagProgressChange {
 // A slim lock for std::lock_guard: uncontended and contended alike it stays in the process under
 // Wine, where the mutex of the thread library goes to the server once the drain competes.
 class CSlimLock {
-public:
+  public:
     void lock() { AcquireSRWLockExclusive(&lock_); }
     void unlock() { ReleaseSRWLockExclusive(&lock_); }
 
-private:
+  private:
     SRWLOCK lock_ = SRWLOCK_INIT;
 };
 
 // Pushed to by any thread; drained by the thread of the target window.
 class CProgressQueue : public IRemovalProgress {
-public:
+  public:
     // On the target window's thread: the wake-up message, and the id of the flush timer that
     // this sets on the window (every kFlushMilliseconds; 0: none).
     void SetTarget(HWND window, UINT message, UINT_PTR flushTimer = 0);
@@ -49,7 +49,7 @@ public:
     // On the target's thread, when the message arrives: every queued change, oldest first.
     void Drain(IRemovalProgress& controls);
 
-private:
+  private:
     void Push(tagProgressChange change, bool urgent = false);
 
     static constexpr DWORD kBatchMilliseconds = 20;
@@ -57,11 +57,11 @@ private:
 
     CSlimLock mutex_;
     std::vector<tagProgressChange> pending_;
-    bool posted_ = false;  // a wake-up is on its way and not yet drained
+    bool posted_ = false; // a wake-up is on its way and not yet drained
     DWORD lastPost_ = 0;
     HWND window_ = nullptr;
     UINT message_ = 0;
     UINT_PTR flushTimer_ = 0;
 };
 
-}  // namespace uninst
+} // namespace uninst

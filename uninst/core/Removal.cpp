@@ -44,7 +44,9 @@ std::vector<std::wstring> ListFolderTree(IRemovalFileSystem& fs, const std::wstr
     return out;
 }
 
-int ProgressPercent(int done, int total) { return total > 0 ? done * 100 / total : 0; }
+int ProgressPercent(int done, int total) {
+    return total > 0 ? done * 100 / total : 0;
+}
 
 std::wstring ProgressText(int percent) {
     wchar_t text[64];
@@ -98,12 +100,14 @@ void RemoveInstallFolder(IRemovalFileSystem& fs, IRemovalProgress& progress, con
 }
 
 void RemoveShortcuts(IRemovalFileSystem& fs) {
-    for (const wchar_t* shortcut : kShortcuts) fs.RemoveFile(ExpandFolderPlaceholders(shortcut));
+    for (const wchar_t* shortcut : kShortcuts)
+        fs.RemoveFile(ExpandFolderPlaceholders(shortcut));
     fs.RemoveFolder(ExpandFolderPlaceholders(kStartMenuFolder));
 }
 
 void RemoveRegistryKeys() {
-    for (const wchar_t* key : kRegistryKeys) RegDeleteTreeW(HKEY_CURRENT_USER, key);
+    for (const wchar_t* key : kRegistryKeys)
+        RegDeleteTreeW(HKEY_CURRENT_USER, key);
 }
 
-}  // namespace uninst
+} // namespace uninst

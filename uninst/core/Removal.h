@@ -10,7 +10,7 @@ namespace uninst {
 
 // Where the removal reports its progress, in the order it makes the changes.
 class IRemovalProgress {
-public:
+  public:
     virtual ~IRemovalProgress() = default;
     virtual void SelectPage(int page) = 0;
     virtual void SetRange(int minimum, int maximum) = 0;
@@ -47,4 +47,4 @@ void RemoveShortcuts(IRemovalFileSystem& fs);
 extern const wchar_t* const kRegistryKeys[2];
 void RemoveRegistryKeys();
 
-}  // namespace uninst
+} // namespace uninst

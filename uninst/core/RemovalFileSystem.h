@@ -9,22 +9,22 @@ namespace uninst {
 struct tagFolderItem {
     std::wstring name;
     bool isFolder = false;
-    bool isLink = false;  // a reparse point: a junction or a symbolic link
+    bool isLink = false; // a reparse point: a junction or a symbolic link
 };
 
 class IRemovalFileSystem {
-public:
+  public:
     virtual ~IRemovalFileSystem() = default;
     // The items of a folder (its path ends with a separator) in the file system's order, "." and
     // ".." included; false when the search cannot start.
     virtual bool ListFolder(const std::wstring& folder, std::vector<tagFolderItem>& items) = 0;
-    virtual bool IsFolder(const std::wstring& path) = 0;  // exists and is a folder (or a folder link)
+    virtual bool IsFolder(const std::wstring& path) = 0; // exists and is a folder (or a folder link)
     // Delete a file, remove an empty folder, move a file: each removes a link itself, never what
     // it points at, or leaves it alone when that is impossible.
     virtual bool RemoveFile(const std::wstring& path) = 0;
     virtual bool RemoveFolder(const std::wstring& path) = 0;
     virtual bool RenameFile(const std::wstring& from, const std::wstring& to) = 0;
-    virtual std::wstring TempFolder() = 0;  // ends with "\"
+    virtual std::wstring TempFolder() = 0; // ends with "\"
 };
 
-}  // namespace uninst
+} // namespace uninst

@@ -13,14 +13,15 @@ static std::wstring FolderKey(std::wstring path) {
     for (auto& c : path) {
         if (c == L'/') c = L'\\';
     }
-    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    while (!path.empty() && path.back() == L'\\')
+        path.pop_back();
     return path;
 }
 
 bool IsFullPath(const std::wstring& path) {
     bool drive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && IsPathSeparator(path[2]);
-    bool share = path.size() >= 3 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
-                 !IsPathSeparator(path[2]);
+    bool share =
+        path.size() >= 3 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && !IsPathSeparator(path[2]);
     return drive || share;
 }
 
@@ -60,13 +61,18 @@ Refusal CheckStage2(const tagStage2Facts& facts) {
 
 std::wstring RefusalMessage(Refusal refusal) {
     switch (refusal) {
-    case Refusal::NotInstalledUninstaller: return L"无法卸载：参数没有指向安装文件夹中的卸载程序。";
-    case Refusal::NoFolder: return L"无法卸载：安装路径为空或不是完整路径。";
-    case Refusal::DriveRoot: return L"无法卸载：安装路径是驱动器的根目录。";
-    case Refusal::ProtectedFolder: return L"无法卸载：安装路径是系统或用户的文件夹。";
-    case Refusal::None: break;
+    case Refusal::NotInstalledUninstaller:
+        return L"无法卸载：参数没有指向安装文件夹中的卸载程序。";
+    case Refusal::NoFolder:
+        return L"无法卸载：安装路径为空或不是完整路径。";
+    case Refusal::DriveRoot:
+        return L"无法卸载：安装路径是驱动器的根目录。";
+    case Refusal::ProtectedFolder:
+        return L"无法卸载：安装路径是系统或用户的文件夹。";
+    case Refusal::None:
+        break;
     }
     return std::wstring();
 }
 
-}  // namespace uninst
+} // namespace uninst

@@ -8,17 +8,17 @@ namespace uninst {
 
 enum class Refusal {
     None,
-    NotInstalledUninstaller,  // the argument is no existing file named like the running copy
-    NoFolder,                 // empty, "\" alone, or not a full path
-    DriveRoot,                // "C:\", or the root of a network share
-    ProtectedFolder,          // a system or user folder, or one holding such a folder
+    NotInstalledUninstaller, // the argument is no existing file named like the running copy
+    NoFolder,                // empty, "\" alone, or not a full path
+    DriveRoot,               // "C:\", or the root of a network share
+    ProtectedFolder,         // a system or user folder, or one holding such a folder
 };
 
 struct tagStage2Facts {
-    std::wstring argument;        // the stage-2 argument as given
-    bool argumentIsFile = false;  // it names an existing file (not a folder)
-    std::wstring runningExePath;  // the running copy's own path
-    std::wstring installFolder;   // the installation path, made full (no "..", no ".")
+    std::wstring argument;       // the stage-2 argument as given
+    bool argumentIsFile = false; // it names an existing file (not a folder)
+    std::wstring runningExePath; // the running copy's own path
+    std::wstring installFolder;  // the installation path, made full (no "..", no ".")
     std::vector<std::wstring> protectedFolders;
 };
 
@@ -38,4 +38,4 @@ bool FolderContains(const std::wstring& folder, const std::wstring& inner);
 // the all-users folders and the temporary folder, as this system reports them.
 std::vector<std::wstring> SystemProtectedFolders();
 
-}  // namespace uninst
+} // namespace uninst

@@ -10,14 +10,15 @@
 namespace uninst {
 
 bool SamePathText(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
 }
 
 static std::wstring SpecialFolder(int csidl) {
     wchar_t path[MAX_PATH] = {};
     // A folder the system cannot report becomes an empty text.
-    if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
     return path;
 }
 
@@ -41,12 +42,31 @@ static void AddFolder(std::vector<std::wstring>& out, const wchar_t* path) {
 
 static void AddSpecialFolders(std::vector<std::wstring>& out) {
     static const int kFolders[] = {
-        CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
-        CSIDL_PROGRAM_FILES_COMMON, CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_PROFILE,
-        CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO,
-        CSIDL_APPDATA, CSIDL_LOCAL_APPDATA, CSIDL_PROGRAMS, CSIDL_STARTMENU, CSIDL_STARTUP,
-        CSIDL_FAVORITES, CSIDL_TEMPLATES, CSIDL_FONTS, CSIDL_COMMON_APPDATA,
-        CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_DOCUMENTS, CSIDL_COMMON_PROGRAMS,
+        CSIDL_WINDOWS,
+        CSIDL_SYSTEM,
+        CSIDL_SYSTEMX86,
+        CSIDL_PROGRAM_FILES,
+        CSIDL_PROGRAM_FILESX86,
+        CSIDL_PROGRAM_FILES_COMMON,
+        CSIDL_PROGRAM_FILES_COMMONX86,
+        CSIDL_PROFILE,
+        CSIDL_DESKTOPDIRECTORY,
+        CSIDL_PERSONAL,
+        CSIDL_MYPICTURES,
+        CSIDL_MYMUSIC,
+        CSIDL_MYVIDEO,
+        CSIDL_APPDATA,
+        CSIDL_LOCAL_APPDATA,
+        CSIDL_PROGRAMS,
+        CSIDL_STARTMENU,
+        CSIDL_STARTUP,
+        CSIDL_FAVORITES,
+        CSIDL_TEMPLATES,
+        CSIDL_FONTS,
+        CSIDL_COMMON_APPDATA,
+        CSIDL_COMMON_DESKTOPDIRECTORY,
+        CSIDL_COMMON_DOCUMENTS,
+        CSIDL_COMMON_PROGRAMS,
         CSIDL_COMMON_STARTMENU,
     };
     for (int id : kFolders) {
@@ -76,4 +96,4 @@ std::vector<std::wstring> SystemProtectedFolders() {
     return out;
 }
 
-}  // namespace uninst
+} // namespace uninst

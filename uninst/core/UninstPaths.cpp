@@ -3,7 +3,9 @@
 
 namespace uninst {
 
-bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsPathSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 bool EndsWithSeparator(const std::wstring& path) {
     return !path.empty() && IsPathSeparator(path.back());
@@ -49,4 +51,4 @@ std::wstring InstallPathFromArgument(const std::wstring& argument) {
     return WithTrailingSeparator(RemoveLastPathElement(argument));
 }
 
-}  // namespace uninst
+} // namespace uninst

@@ -31,4 +31,4 @@ std::wstring WithTrailingSeparator(const std::wstring& path);
 // Ordinal, case-insensitive comparison, as the file system compares names.
 bool SamePathText(const std::wstring& a, const std::wstring& b);
 
-}  // namespace uninst
+} // namespace uninst

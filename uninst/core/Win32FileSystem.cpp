@@ -14,7 +14,9 @@ namespace uninst {
 
 using uilib::KernelHandle;
 
-bool RunningUnderWine() { return uilib::IsWine(); }
+bool RunningUnderWine() {
+    return uilib::IsWine();
+}
 
 static std::wstring WithoutLongPrefix(const std::wstring& path) {
     if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
@@ -44,7 +46,8 @@ static constexpr DWORD kNotAPlainFile = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTR
 static constexpr DWORD kOpenItself = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 
 static KernelHandle OpenItself(const std::wstring& path, DWORD access) {
-    return KernelHandle(CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, kOpenItself, nullptr));
+    return KernelHandle(
+        CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, kOpenItself, nullptr));
 }
 
 #ifndef FILE_OPEN_REPARSE_POINT
@@ -73,10 +76,10 @@ static KernelHandle OpenFileForDelete(const std::wstring& path) {
     InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
     IO_STATUS_BLOCK io{};
     HANDLE handle = nullptr;
-    const NTSTATUS status = NtCreateFile(&handle, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io,
-                                         nullptr, 0, kShareAll, FILE_OPEN,
-                                         FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT,
-                                         nullptr, 0);
+    const NTSTATUS status = NtCreateFile(
+        &handle, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, nullptr, 0, kShareAll,
+        FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr,
+        0);
     return KernelHandle(status >= 0 ? handle : INVALID_HANDLE_VALUE);
 }
 
@@ -84,12 +87,13 @@ CWin32FileSystem::CWin32FileSystem(bool linksRemovable) : linksRemovable_(linksR
 
 bool CWin32FileSystem::ListFolder(const std::wstring& folder, std::vector<tagFolderItem>& items) {
     WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &data,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE search = FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) return false;
     do {
         const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        items.push_back({data.cFileName, isFolder, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+        items.push_back(
+            {data.cFileName, isFolder, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
         if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
             listedAsFolder_[folder + data.cFileName] = isFolder;
     } while (FindNextFileW(search, &data));
@@ -108,8 +112,8 @@ const std::wstring* CWin32FileSystem::FolderFinalPath(const std::wstring& folder
     auto found = folderFinalPaths_.find(folder);
     if (found == folderFinalPaths_.end()) {
         // Links above the folder are resolved here too, so they do not count against its items.
-        KernelHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        KernelHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         found = folderFinalPaths_.emplace(folder, handle ? FinalPathOf(handle.Get()) : std::wstring()).first;
     }
     return found->second.empty() ? nullptr : &found->second;
@@ -148,7 +152,8 @@ bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
     }
     if (IsLinkByHandle(handle.Get(), path)) return false;
     FILE_DISPOSITION_INFO disposition = {TRUE};
-    return SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+    return SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &disposition, sizeof disposition) !=
+           FALSE;
 }
 
 bool CWin32FileSystem::RemoveFolder(const std::wstring& path) {
@@ -175,4 +180,4 @@ std::wstring CWin32FileSystem::TempFolder() {
     return temp_;
 }
 
-}  // namespace uninst
+} // namespace uninst

@@ -21,7 +21,7 @@ std::wstring NtPathOf(const std::wstring& path);
 
 // Owned by one thread (the removal worker).
 class CWin32FileSystem : public IRemovalFileSystem {
-public:
+  public:
     explicit CWin32FileSystem(bool linksRemovable = !RunningUnderWine());
 
     bool ListFolder(const std::wstring& folder, std::vector<tagFolderItem>& items) override;
@@ -34,16 +34,16 @@ public:
     // True when the path is a link or cannot be shown not to be one.
     bool IsLink(const std::wstring& path);
 
-private:
+  private:
     bool IsLinkByHandle(void* handle, const std::wstring& path);
     const std::wstring* FolderFinalPath(const std::wstring& folder);
 
     bool linksRemovable_;
     std::wstring temp_;
-    std::unordered_map<std::wstring, std::wstring> folderFinalPaths_;  // "" when unknown
+    std::unordered_map<std::wstring, std::wstring> folderFinalPaths_; // "" when unknown
     // What the listings said of each item until the item is removed or moved: the removal asks
     // twice whether an entry is a folder before it goes, and each ask is a file system call.
     std::unordered_map<std::wstring, bool> listedAsFolder_;
 };
 
-}  // namespace uninst
+} // namespace uninst

@@ -11,24 +11,26 @@ namespace uilib {
 std::wstring SystemDecode(const unsigned char* bytes, size_t size, bool utf8) {
     std::wstring out;
     if (utf8 && DecodeUtf8Strict(bytes, size, out)) return out;
-    out.assign(bytes, bytes + size);  // Latin-1, one unit a byte
+    out.assign(bytes, bytes + size); // Latin-1, one unit a byte
     return out;
 }
 
 void SystemLowerCase(std::wstring& text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
-}  // namespace uilib
+} // namespace uilib
 
 namespace uninst {
 
 bool SamePathText(const std::wstring& a, const std::wstring& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+            return false;
     }
     return true;
 }
 
-}  // namespace uninst
+} // namespace uninst

@@ -8,7 +8,8 @@
 inline std::wstring WideFromBytes(const uint8_t* data, size_t size) {
     std::wstring text;
     text.reserve(size / 2);
-    for (size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
+    for (size_t i = 0; i + 1 < size; i += 2)
+        text.push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
     return text;
 }
 
@@ -25,7 +26,7 @@ inline std::vector<std::wstring> SplitFields(const std::wstring& text, size_t ma
 }
 
 // A fault the sanitizers would not see: a broken promise of the parser.
-#define FUZZ_CHECK(cond) \
-    do {                 \
-        if (!(cond)) __builtin_trap(); \
+#define FUZZ_CHECK(cond)                                                                                     \
+    do {                                                                                                     \
+        if (!(cond)) __builtin_trap();                                                                       \
     } while (0)

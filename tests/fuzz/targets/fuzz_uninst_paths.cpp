@@ -17,13 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     facts.argumentIsFile = !facts.argument.empty() && facts.argument.size() % 2 == 0;
     facts.runningExePath = field(1);
     facts.installFolder = InstallPathFromArgument(facts.argument);
-    for (size_t i = 2; i < f.size(); ++i) facts.protectedFolders.push_back(f[i]);
+    for (size_t i = 2; i < f.size(); ++i)
+        facts.protectedFolders.push_back(f[i]);
     const Refusal refusal = CheckStage2(facts);
     FUZZ_CHECK((refusal == Refusal::None) == RefusalMessage(refusal).empty());
     if (refusal == Refusal::None) {
         // Removal may go ahead only on a full path that is no root and guards nothing protected.
         FUZZ_CHECK(IsFullPath(facts.installFolder) && !IsDriveOrShareRoot(facts.installFolder));
-        for (const auto& guarded : facts.protectedFolders) FUZZ_CHECK(!FolderContains(facts.installFolder, guarded));
+        for (const auto& guarded : facts.protectedFolders)
+            FUZZ_CHECK(!FolderContains(facts.installFolder, guarded));
     }
 
     FUZZ_CHECK(EndsWithSeparator(WithTrailingSeparator(field(2))));

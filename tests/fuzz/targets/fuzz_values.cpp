@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uilib::ParseIntOr(text, 7);
     int list[4] = {1, 2, 3, 4};
     if (!uilib::ParseIntList(text, list)) FUZZ_CHECK(list[0] == 1 && list[3] == 4);
-    for (const auto& pair : uilib::ParseAttributeList(text)) FUZZ_CHECK(!pair.first.empty());
+    for (const auto& pair : uilib::ParseAttributeList(text))
+        FUZZ_CHECK(!pair.first.empty());
     return 0;
 }

@@ -10,12 +10,14 @@ size_t Walk(const CXmlNode& node, int depth) {
     FUZZ_CHECK(depth <= kXmlMaxDepth);
     FUZZ_CHECK(!node.name.empty());
     size_t count = 1;
-    for (const auto& attribute : node.attributes) FUZZ_CHECK(node.Attribute(attribute.first) != nullptr);
-    for (const CXmlNode& child : node.children) count += Walk(child, depth + 1);
+    for (const auto& attribute : node.attributes)
+        FUZZ_CHECK(node.Attribute(attribute.first) != nullptr);
+    for (const CXmlNode& child : node.children)
+        count += Walk(child, depth + 1);
     return count;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CXmlNode root;

@@ -11,8 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> member;
     for (const std::wstring& name : zip.Names()) {
         FUZZ_CHECK(zip.Contains(name));
-        if (zip.Read(name, member)) FUZZ_CHECK(member.size() <= CZipArchive::kMaxMemberSize);
-        else FUZZ_CHECK(member.empty());
+        if (zip.Read(name, member))
+            FUZZ_CHECK(member.size() <= CZipArchive::kMaxMemberSize);
+        else
+            FUZZ_CHECK(member.empty());
     }
     zip.Read(L"skin.xml", member);
     return 0;

@@ -55,7 +55,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("SaveBitmapFile: 101 x 10 on a 32-bit display, byte for byte") {
     REQUIRE(DisplayBitsPerPixel() == 24);
@@ -76,7 +76,8 @@ TEST_CASE("SaveBitmapFile: 101 x 10 on a 32-bit display, byte for byte") {
     CHECK(Le16(b, 28) == 24);
     CHECK(Le32(b, 30) == 0);
     CHECK((Le32(b, 34) == 0 || Le32(b, 34) == 3040));
-    for (size_t at = 38; at < 54; at += 4) CHECK(Le32(b, at) == 0);
+    for (size_t at = 38; at < 54; at += 4)
+        CHECK(Le32(b, at) == 0);
     // Bottom row first, blue-green-red, rows of 304 bytes.
     const size_t bottomRow = 54, topRow = 54 + 9 * 304;
     CHECK(b[bottomRow + 0] == 0x30);
@@ -88,13 +89,17 @@ TEST_CASE("SaveBitmapFile: 101 x 10 on a 32-bit display, byte for byte") {
     CHECK(b[topRow + 100 * 3 + 0] == 0xE4);
     CHECK(b[topRow + 100 * 3 + 1] == 0x94);
     CHECK(b[topRow + 100 * 3 + 2] == 0x38);
-    CHECK(b[topRow + 303] == 0);  // row padding
+    CHECK(b[topRow + 303] == 0); // row padding
     ::DeleteFileW(path.c_str());
 }
 
 TEST_CASE("picture files take the format their name asks for") {
     const DibCanvas picture = MakePicture();
-    struct Case { const wchar_t* name; const char* magic; int tolerance; };
+    struct Case {
+        const wchar_t* name;
+        const char* magic;
+        int tolerance;
+    };
     const Case cases[] = {
         {L"annotate_shot.png", "\x89PNG", 0},
         {L"annotate_shot.PNG", "\x89PNG", 0},
@@ -125,12 +130,15 @@ TEST_CASE("picture files take the format their name asks for") {
 
 TEST_CASE("nothing is written into a folder that does not exist") {
     const DibCanvas picture = MakePicture();
-    for (const wchar_t* name : {L"annotate_missing\\a.png", L"annotate_missing\\a.jpg", L"annotate_missing\\a.bmp"}) {
+    for (const wchar_t* name :
+         {L"annotate_missing\\a.png", L"annotate_missing\\a.jpg", L"annotate_missing\\a.bmp"}) {
         const std::wstring path = TempPath(name);
         CHECK_FALSE(SaveImageFile(picture.Bitmap(), path));
         CHECK_FALSE(FileExists(path));
-        CHECK_FALSE(ExportSelection(path, [&] { return uilib::BitmapHandle(static_cast<HBITMAP>(
-                                                  ::CopyImage(picture.Bitmap(), IMAGE_BITMAP, 0, 0, 0))); }));
+        CHECK_FALSE(ExportSelection(path, [&] {
+            return uilib::BitmapHandle(
+                static_cast<HBITMAP>(::CopyImage(picture.Bitmap(), IMAGE_BITMAP, 0, 0, 0)));
+        }));
         CHECK_FALSE(FileExists(path));
     }
 }
@@ -141,7 +149,8 @@ TEST_CASE("the result export's pic.jpg is a real JPEG") {
     int composed = 0;
     CHECK(ExportSelection(path, [&] {
         ++composed;
-        return uilib::BitmapHandle(static_cast<HBITMAP>(::CopyImage(picture.Bitmap(), IMAGE_BITMAP, 0, 0, 0)));
+        return uilib::BitmapHandle(
+            static_cast<HBITMAP>(::CopyImage(picture.Bitmap(), IMAGE_BITMAP, 0, 0, 0)));
     }));
     CHECK(composed == 1);
     const std::vector<uint8_t> bytes = ReadFileBytes(path);
@@ -170,7 +179,8 @@ TEST_CASE("clipboard: the picture goes over as CF_BITMAP of its size") {
     int composed = 0;
     const ComposeFn compose = [&] {
         ++composed;
-        return uilib::BitmapHandle(static_cast<HBITMAP>(::CopyImage(picture.Bitmap(), IMAGE_BITMAP, 0, 0, 0)));
+        return uilib::BitmapHandle(
+            static_cast<HBITMAP>(::CopyImage(picture.Bitmap(), IMAGE_BITMAP, 0, 0, 0)));
     };
     REQUIRE(CopySelectionToClipboard(nullptr, compose));
     CHECK(composed == 1);
@@ -189,7 +199,8 @@ TEST_CASE("clipboard held by someone else: nothing is composed, nothing copied")
     HANDLE opened = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread holder([&] {
-        HWND window = ::CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        HWND window = ::CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                        nullptr, nullptr);
         const bool held = ::OpenClipboard(window) != FALSE;
         ::SetEvent(opened);
         ::WaitForSingleObject(release, 10000);
@@ -198,7 +209,8 @@ TEST_CASE("clipboard held by someone else: nothing is composed, nothing copied")
     });
     REQUIRE(::WaitForSingleObject(opened, 10000) == WAIT_OBJECT_0);
     int composed = 0;
-    HWND mine = ::CreateWindowExW(0, L"STATIC", L"mine", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND mine =
+        ::CreateWindowExW(0, L"STATIC", L"mine", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
     const bool copied = CopySelectionToClipboard(mine, [&] {
         ++composed;
         return uilib::BitmapHandle();

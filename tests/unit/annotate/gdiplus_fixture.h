@@ -12,11 +12,13 @@
 
 // GDI+ started once for the whole test program.
 class TestGdiplus {
-public:
+  public:
     static void Ensure() { static TestGdiplus instance; }
-    ~TestGdiplus() { if (token_) Gdiplus::GdiplusShutdown(token_); }
+    ~TestGdiplus() {
+        if (token_) Gdiplus::GdiplusShutdown(token_);
+    }
 
-private:
+  private:
     TestGdiplus() {
         Gdiplus::GdiplusStartupInput input;
         Gdiplus::GdiplusStartup(&token_, &input, nullptr);
@@ -27,7 +29,7 @@ private:
 // A top-down 32-bit DIB section filled with one colour (0xRRGGBB); not selected anywhere,
 // so it can stand in for the frozen desktop image.
 class DibCanvas {
-public:
+  public:
     DibCanvas(int width, int height, uint32_t rgb) : width_(width), height_(height) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -39,26 +41,32 @@ public:
         void* bits = nullptr;
         bitmap_.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         bits_ = static_cast<uint32_t*>(bits);
-        for (int i = 0; bits_ && i < width * height; ++i) bits_[i] = 0xFF000000 | rgb;
+        for (int i = 0; bits_ && i < width * height; ++i)
+            bits_[i] = 0xFF000000 | rgb;
     }
 
     HBITMAP Bitmap() const { return bitmap_.Get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    uint32_t Pixel(int x, int y) const { ::GdiFlush(); return bits_[y * width_ + x] & 0xFFFFFF; }
+    uint32_t Pixel(int x, int y) const {
+        ::GdiFlush();
+        return bits_[y * width_ + x] & 0xFFFFFF;
+    }
     std::vector<uint32_t> Pixels() const {
         ::GdiFlush();
         std::vector<uint32_t> out(bits_, bits_ + width_ * height_);
-        for (uint32_t& p : out) p &= 0xFFFFFF;
+        for (uint32_t& p : out)
+            p &= 0xFFFFFF;
         return out;
     }
     int CountPixels(uint32_t rgb) const {
         int n = 0;
-        for (uint32_t p : Pixels()) n += (p == rgb);
+        for (uint32_t p : Pixels())
+            n += (p == rgb);
         return n;
     }
 
-private:
+  private:
     int width_;
     int height_;
     uilib::BitmapHandle bitmap_;
@@ -66,8 +74,7 @@ private:
 };
 
 // Runs `draw` with the canvas selected into a memory DC.
-template <typename Fn>
-void DrawOn(DibCanvas& canvas, Fn draw) {
+template <typename Fn> void DrawOn(DibCanvas& canvas, Fn draw) {
     uilib::MemoryDC dc(nullptr);
     uilib::ScopedSelect select(dc.Get(), canvas.Bitmap());
     draw(dc.Get());
@@ -89,7 +96,8 @@ inline std::vector<uint32_t> ReadPixels(HBITMAP bitmap, int& width, int& height)
     info.bmiHeader.biCompression = BI_RGB;
     uilib::WindowDC screen(nullptr);
     ::GetDIBits(screen.Get(), bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    for (uint32_t& p : pixels)
+        p &= 0xFFFFFF;
     return pixels;
 }
 
@@ -101,7 +109,8 @@ inline std::wstring TempPath(const wchar_t* name) {
 
 inline std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
     std::vector<uint8_t> bytes;
-    uilib::KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    uilib::KernelHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return bytes;
     const DWORD size = ::GetFileSize(file.Get(), nullptr);
     bytes.resize(size);
@@ -112,7 +121,8 @@ inline std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
 }
 
 inline void WriteFileText(const std::wstring& path, const std::string& text) {
-    uilib::KernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    uilib::KernelHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     if (file) ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }

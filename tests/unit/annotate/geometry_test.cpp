@@ -8,20 +8,25 @@
 
 namespace {
 
-bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+bool Same(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
 bool Same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 doctest::String Show(const RECT& r) {
-    return doctest::toString(r.left) + "," + doctest::toString(r.top) + "," + doctest::toString(r.right) + "," +
-           doctest::toString(r.bottom);
+    return doctest::toString(r.left) + "," + doctest::toString(r.top) + "," + doctest::toString(r.right) +
+           "," + doctest::toString(r.bottom);
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("arrow head lengths and pen by item width") {
-    struct Case { int width, pen, outer, inner; };
-    const Case cases[] = {{2, 1, 10, 8}, {4, 2, 18, 16}, {8, 3, 22, 19}, {5, 3, 22, 19}, {0, 3, 22, 19}, {-4, 3, 22, 19}};
+    struct Case {
+        int width, pen, outer, inner;
+    };
+    const Case cases[] = {{2, 1, 10, 8},  {4, 2, 18, 16}, {8, 3, 22, 19},
+                          {5, 3, 22, 19}, {0, 3, 22, 19}, {-4, 3, 22, 19}};
     for (const Case& c : cases) {
         CAPTURE(c.width);
         const tagArrowHead h = ArrowHeadForWidth(c.width);
@@ -32,7 +37,11 @@ TEST_CASE("arrow head lengths and pen by item width") {
 }
 
 TEST_CASE("arrow polygon: tail, inner+, outer+, tip, outer-, inner-") {
-    struct Case { POINT tail, tip; int width; POINT expected[6]; };
+    struct Case {
+        POINT tail, tip;
+        int width;
+        POINT expected[6];
+    };
     const Case cases[] = {
         {{0, 0}, {100, 0}, 2, {{0, 0}, {92, -2}, {91, -5}, {100, 0}, {91, 5}, {92, 2}}},
         {{0, 0}, {100, 0}, 4, {{0, 0}, {84, -4}, {84, -9}, {100, 0}, {84, 9}, {84, 4}}},
@@ -64,14 +73,20 @@ TEST_CASE("brush path: nothing below three samples") {
 }
 
 TEST_CASE("brush path: quadratic pieces through the midpoints") {
-    struct Seg { float x0, y0, x1, y1, x2, y2, x3, y3; };
-    struct Case { std::vector<POINT> samples; std::vector<Seg> segments; };
+    struct Seg {
+        float x0, y0, x1, y1, x2, y2, x3, y3;
+    };
+    struct Case {
+        std::vector<POINT> samples;
+        std::vector<Seg> segments;
+    };
     const Case cases[] = {
         // Three samples: one curve from p0 to p2 controlled by p1.
         {{{0, 0}, {10, 20}, {30, 0}}, {{0, 0, 20.f / 3, 40.f / 3, 50.f / 3, 40.f / 3, 30, 0}}},
         // Four: the first piece ends at the midpoint of p1 and p2, the last on p3.
         {{{0, 0}, {10, 20}, {31, 0}, {40, 40}},
-         {{0, 0, 20.f / 3, 40.f / 3, 40.f / 3, 50.f / 3, 20, 10}, {20, 10, 82.f / 3, 10.f / 3, 34, 40.f / 3, 40, 40}}},
+         {{0, 0, 20.f / 3, 40.f / 3, 40.f / 3, 50.f / 3, 20, 10},
+          {20, 10, 82.f / 3, 10.f / 3, 34, 40.f / 3, 40, 40}}},
         // Midpoints round toward zero: (-3 + 0) / 2 is -1, not -2.
         {{{1, 1}, {-3, 1}, {0, -4}, {2, 2}, {4, 4}},
          {{1, 1, -5.f / 3, 1, -7.f / 3, 1.f / 3, -1, -1},
@@ -103,7 +118,8 @@ TEST_CASE("brush path: quadratic pieces through the midpoints") {
 
 TEST_CASE("brush path: a long stroke has n - 2 pieces ending on the last sample") {
     std::vector<POINT> samples;
-    for (int i = 0; i < 500; ++i) samples.push_back(POINT{i, (i * 7) % 13});
+    for (int i = 0; i < 500; ++i)
+        samples.push_back(POINT{i, (i * 7) % 13});
     const tagBrushPath path = ComputeBrushPath(samples);
     REQUIRE(path.segments.size() == 498);
     CHECK(path.segments.back().end.x == 499.f);
@@ -115,11 +131,15 @@ TEST_CASE("brush path: a long stroke has n - 2 pieces ending on the last sample"
 
 TEST_CASE("clamping keeps points each pen's margin inside the selection") {
     const RECT sel{100, 50, 300, 250};
-    struct Case { POINT p; int margin; POINT expected; };
+    struct Case {
+        POINT p;
+        int margin;
+        POINT expected;
+    };
     const Case cases[] = {
-        {{150, 150}, 3, {150, 150}}, {{0, 0}, 3, {103, 53}},       {{999, 999}, 3, {297, 247}},
-        {{0, 0}, 4, {104, 54}},      {{999, 999}, 4, {296, 246}},   {{0, 999}, 7, {107, 243}},
-        {{999, 0}, 7, {293, 57}},    {{107, 243}, 7, {107, 243}},   {{106, 244}, 7, {107, 243}},
+        {{150, 150}, 3, {150, 150}}, {{0, 0}, 3, {103, 53}},      {{999, 999}, 3, {297, 247}},
+        {{0, 0}, 4, {104, 54}},      {{999, 999}, 4, {296, 246}}, {{0, 999}, 7, {107, 243}},
+        {{999, 0}, 7, {293, 57}},    {{107, 243}, 7, {107, 243}}, {{106, 244}, 7, {107, 243}},
         {{100, 250}, 3, {103, 247}}, {{296, 53}, 3, {296, 53}},
     };
     for (const Case& c : cases) {
@@ -136,7 +156,11 @@ TEST_CASE("clamping keeps points each pen's margin inside the selection") {
 
 TEST_CASE("toolbar below, above or inside the selection") {
     const RECT screen{0, 0, 1920, 1080};
-    struct Case { const char* name; RECT sel; RECT expected; };
+    struct Case {
+        const char* name;
+        RECT sel;
+        RECT expected;
+    };
     const Case cases[] = {
         {"below", {100, 100, 600, 400}, {268, 406, 598, 432}},
         {"just room below", {100, 100, 600, 1048}, {268, 1054, 598, 1080}},
@@ -156,7 +180,13 @@ TEST_CASE("toolbar below, above or inside the selection") {
 
 TEST_CASE("panels two pixels under the toolbar, font panel for the text tool") {
     const RECT toolbar{268, 406, 598, 432};
-    struct Case { int kind; bool font; RECT first; RECT color; RECT all; };
+    struct Case {
+        int kind;
+        bool font;
+        RECT first;
+        RECT color;
+        RECT all;
+    };
     const Case cases[] = {
         {kKindText, true, {268, 434, 353, 472}, {353, 434, 521, 472}, {268, 434, 521, 472}},
         {kKindRectangle, false, {268, 434, 350, 472}, {350, 434, 518, 472}, {268, 434, 518, 472}},
@@ -191,7 +221,7 @@ TEST_CASE("items bounds") {
         PaintItemList items(3);
         items[0] = tagPaintItem{300, 200, 250, 260, kKindRectangle, 8, 0};
         items[1].kind = kKindBrush;
-        items[1].startX = items[1].startY = items[1].endX = items[1].endY = 5;  // ignored for brushes
+        items[1].startX = items[1].startY = items[1].endX = items[1].endY = 5; // ignored for brushes
         items[1].points = {{400, 210}, {420, 500}, {410, 205}};
         items[2] = tagPaintItem{600, 300, 700, 350, kKindText, 14, 0};
         const tagItemsBounds b = GetItemsBounds(items, screen);
@@ -203,7 +233,11 @@ TEST_CASE("items bounds") {
 }
 
 TEST_CASE("repaint bounds of items and of a brush stroke's newest piece") {
-    struct Case { const char* name; tagPaintItem item; RECT expected; };
+    struct Case {
+        const char* name;
+        tagPaintItem item;
+        RECT expected;
+    };
     tagPaintItem brush;
     brush.kind = kKindBrush;
     brush.width = 8;

@@ -21,12 +21,14 @@ std::wstring FreshIni(const std::string& text) {
 }
 
 bool AllDefaults(const tagToolStyles& s) {
-    for (int w : s.widths) if (w != 2) return false;
-    for (uint32_t c : s.colors) if (c != kDefaultColor) return false;
+    for (int w : s.widths)
+        if (w != 2) return false;
+    for (uint32_t c : s.colors)
+        if (c != kDefaultColor) return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("first run without a file: red and width 2 everywhere") {
     tagToolStyles styles;
@@ -43,7 +45,10 @@ TEST_CASE("the arrow made large and blue is saved as 14 and 8, the rest as 11 an
     styles.colors[kKindArrow - 1] = kBlue;
     styles.widths[kKindArrow - 1] = 8;
     SaveStyles(ini, styles);
-    struct Case { const wchar_t* key; int value; };
+    struct Case {
+        const wchar_t* key;
+        int value;
+    };
     const Case cases[] = {{L"RectangleColor", 11}, {L"EllipseColor", 11}, {L"ArrowColor", 14},
                           {L"BrushColor", 11},     {L"TextColor", 11},    {L"RectangleWidth", 2},
                           {L"EllipseWidth", 2},    {L"ArrowWidth", 8},    {L"BrushWidth", 2}};
@@ -53,18 +58,28 @@ TEST_CASE("the arrow made large and blue is saved as 14 and 8, the rest as 11 an
     }
     tagToolStyles back;
     LoadStyles(ini, back);
-    for (int i = 0; i < 4; ++i) CHECK(back.widths[i] == styles.widths[i]);
-    for (int i = 0; i < 5; ++i) CHECK(back.colors[i] == styles.colors[i]);
+    for (int i = 0; i < 4; ++i)
+        CHECK(back.widths[i] == styles.widths[i]);
+    for (int i = 0; i < 5; ++i)
+        CHECK(back.colors[i] == styles.colors[i]);
 }
 
 TEST_CASE("values read from the file") {
-    struct Case { const char* name; std::string text; int kind; bool color; int64_t expected; int writtenBack; };
+    struct Case {
+        const char* name;
+        std::string text;
+        int kind;
+        bool color;
+        int64_t expected;
+        int writtenBack;
+    };
     const Case cases[] = {
         {"index 0 is red", "[Info]\r\nRectangleColor=0\r\n", kKindRectangle, true, kDefaultColor, 11},
         {"index 17 is red", "[Info]\r\nRectangleColor=17\r\n", kKindRectangle, true, kDefaultColor, 11},
         {"index 16 is cyan", "[Info]\r\nTextColor=16\r\n", kKindText, true, 0xFF16DCDC, 16},
         {"text is red", "[Info]\r\nEllipseColor=blue\r\n", kKindEllipse, true, kDefaultColor, 11},
-        {"a huge index is red", "[Info]\r\nBrushColor=99999999999999999999\r\n", kKindBrush, true, kDefaultColor, 11},
+        {"a huge index is red", "[Info]\r\nBrushColor=99999999999999999999\r\n", kKindBrush, true,
+         kDefaultColor, 11},
         {"a negative index is red", "[Info]\r\nArrowColor=-14\r\n", kKindArrow, true, kDefaultColor, 11},
         {"width 5 kept", "[Info]\r\nBrushWidth=5\r\n", kKindBrush, false, 5, 5},
         {"width 3 kept", "[Info]\r\nArrowWidth=3\r\n", kKindArrow, false, 3, 3},
@@ -77,7 +92,8 @@ TEST_CASE("values read from the file") {
         {"the largest int is 2", "[Info]\r\nBrushWidth=2147483647\r\n", kKindBrush, false, 2, 2},
         {"garbage width is 2", "[Info]\r\nArrowWidth=wide\r\n", kKindArrow, false, 2, 2},
         {"missing section", "[Other]\r\nArrowWidth=8\r\nArrowColor=14\r\n", kKindArrow, false, 2, 2},
-        {"not an ini file", std::string("\x01\x02\xff\xfe garbage\r\n=\r\n[\r\n", 20), kKindArrow, false, 2, 2},
+        {"not an ini file", std::string("\x01\x02\xff\xfe garbage\r\n=\r\n[\r\n", 20), kKindArrow, false, 2,
+         2},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);

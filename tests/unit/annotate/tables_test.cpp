@@ -9,10 +9,13 @@
 #include "capturo/annotate/Tools.h"
 
 TEST_CASE("palette index to colour and back") {
-    struct Case { int index; uint32_t color; };
-    const Case cases[] = {{1, 0xFF000000}, {2, 0xFF808080}, {3, 0xFF800000}, {4, 0xFFF7883A},
-                          {5, 0xFF308430}, {6, 0xFF585AD3}, {7, 0xFF800080}, {8, 0xFF009999},
-                          {9, 0xFFFFFFFF}, {10, 0xFFC0C0C0}, {11, 0xFFFB3838}, {12, 0xFFFFFF00},
+    struct Case {
+        int index;
+        uint32_t color;
+    };
+    const Case cases[] = {{1, 0xFF000000},  {2, 0xFF808080},  {3, 0xFF800000},  {4, 0xFFF7883A},
+                          {5, 0xFF308430},  {6, 0xFF585AD3},  {7, 0xFF800080},  {8, 0xFF009999},
+                          {9, 0xFFFFFFFF},  {10, 0xFFC0C0C0}, {11, 0xFFFB3838}, {12, 0xFFFFFF00},
                           {13, 0xFF99CC00}, {14, 0xFF3894E4}, {15, 0xFFF31BF3}, {16, 0xFF16DCDC}};
     for (const Case& c : cases) {
         CAPTURE(c.index);
@@ -37,7 +40,10 @@ TEST_CASE("palette: out-of-range indices are red, unknown colours are 14") {
 }
 
 TEST_CASE("pen sizes and their margins") {
-    struct Case { const wchar_t* button; int width, margin; };
+    struct Case {
+        const wchar_t* button;
+        int width, margin;
+    };
     const Case cases[] = {{L"btnsmallpen", 2, 3}, {L"btnmediumpen", 4, 4}, {L"btnlargepen", 8, 7}};
     for (const Case& c : cases) {
         const tagPenSize* byButton = FindPenSizeByButton(c.button);
@@ -46,14 +52,22 @@ TEST_CASE("pen sizes and their margins") {
         CHECK(byButton->margin == c.margin);
         CHECK(FindPenSizeByWidth(c.width) == byButton);
     }
-    for (int width : {0, 1, 3, 5, 16, -2}) CHECK(FindPenSizeByWidth(width) == nullptr);
+    for (int width : {0, 1, 3, 5, 16, -2})
+        CHECK(FindPenSizeByWidth(width) == nullptr);
     CHECK(FindPenSizeByButton(L"btnhugepen") == nullptr);
 }
 
 TEST_CASE("tools: option names, kinds and commands agree") {
-    struct Case { const wchar_t* option; int kind; UINT command; };
-    const Case cases[] = {{L"addrectangle", 1, 200}, {L"addellipse", 2, 201}, {L"addarrow", 3, 202},
-                          {L"addbrush", 4, 203}, {L"addtext", 5, 204}};
+    struct Case {
+        const wchar_t* option;
+        int kind;
+        UINT command;
+    };
+    const Case cases[] = {{L"addrectangle", 1, 200},
+                          {L"addellipse", 2, 201},
+                          {L"addarrow", 3, 202},
+                          {L"addbrush", 4, 203},
+                          {L"addtext", 5, 204}};
     for (const Case& c : cases) {
         const tagToolInfo* t = FindToolByOption(c.option);
         REQUIRE(t != nullptr);
@@ -81,8 +95,11 @@ TEST_CASE("command table") {
 }
 
 TEST_CASE("display depth to bits per pixel") {
-    struct Case { int depth, bits; };
-    const Case cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 8}, {8, 8}, {15, 24}, {16, 24}, {24, 24}, {32, 24}};
+    struct Case {
+        int depth, bits;
+    };
+    const Case cases[] = {{0, 1}, {1, 1},   {2, 4},   {4, 4},   {5, 8},
+                          {8, 8}, {15, 24}, {16, 24}, {24, 24}, {32, 24}};
     for (const Case& c : cases) {
         CAPTURE(c.depth);
         CHECK(BitsPerPixelForDepth(c.depth) == c.bits);
@@ -90,9 +107,12 @@ TEST_CASE("display depth to bits per pixel") {
 }
 
 TEST_CASE("bitmap file layout") {
-    struct Case { int width, height, bits; uint32_t row, pixels, offset; };
+    struct Case {
+        int width, height, bits;
+        uint32_t row, pixels, offset;
+    };
     const Case cases[] = {
-        {101, 10, 24, 304, 3040, 54}, {1, 1, 24, 4, 4, 54},        {4, 3, 24, 12, 36, 54},
+        {101, 10, 24, 304, 3040, 54}, {1, 1, 24, 4, 4, 54},          {4, 3, 24, 12, 36, 54},
         {100, 2, 24, 300, 600, 54},   {101, 10, 8, 104, 1040, 1078}, {101, 10, 1, 16, 160, 62},
         {7, 1, 4, 4, 4, 118},
     };
@@ -121,7 +141,10 @@ TEST_CASE("bitmap file layout") {
 }
 
 TEST_CASE("recognition picture name runs the time's fields together") {
-    struct Case { WORD y, mo, d, h, mi, s; const wchar_t* name; };
+    struct Case {
+        WORD y, mo, d, h, mi, s;
+        const wchar_t* name;
+    };
     const Case cases[] = {{2019, 9, 3, 9, 5, 7, L"201993957.bmp"},
                           {2026, 12, 11, 14, 22, 56, L"20261211142256.bmp"},
                           {2020, 1, 1, 0, 0, 0, L"202011000.bmp"}};
@@ -138,14 +161,17 @@ TEST_CASE("recognition picture name runs the time's fields together") {
 }
 
 TEST_CASE("picture format by the ending of the name") {
-    struct Case { const wchar_t* path; ImageFormat format; };
+    struct Case {
+        const wchar_t* path;
+        ImageFormat format;
+    };
     const Case cases[] = {
         {L"C:\\a\\shot.png", ImageFormat::Png},   {L"C:\\a\\SHOT.PNG", ImageFormat::Png},
-        {L"pic.jpg", ImageFormat::Jpeg},           {L"pic.JPEG", ImageFormat::Jpeg},
-        {L"pic.jpeg", ImageFormat::Jpeg},          {L"pic.bmp", ImageFormat::Bmp},
-        {L"pic.gif", ImageFormat::Bmp},            {L"png", ImageFormat::Bmp},
-        {L"pic.png.txt", ImageFormat::Bmp},        {L"", ImageFormat::Bmp},
-        {L"C:\\dir.png\\shot", ImageFormat::Bmp},  {L"pic.jp", ImageFormat::Bmp},
+        {L"pic.jpg", ImageFormat::Jpeg},          {L"pic.JPEG", ImageFormat::Jpeg},
+        {L"pic.jpeg", ImageFormat::Jpeg},         {L"pic.bmp", ImageFormat::Bmp},
+        {L"pic.gif", ImageFormat::Bmp},           {L"png", ImageFormat::Bmp},
+        {L"pic.png.txt", ImageFormat::Bmp},       {L"", ImageFormat::Bmp},
+        {L"C:\\dir.png\\shot", ImageFormat::Bmp}, {L"pic.jp", ImageFormat::Bmp},
     };
     for (const Case& c : cases) {
         CAPTURE(doctest::toString(std::wstring(c.path).size()));
@@ -154,7 +180,8 @@ TEST_CASE("picture format by the ending of the name") {
 }
 
 TEST_CASE("settings file beside the executable") {
-    CHECK(StylesFilePath(L"C:\\Program Files\\Capturo\\Capturo.exe") == L"C:\\Program Files\\Capturo\\main.ini");
+    CHECK(StylesFilePath(L"C:\\Program Files\\Capturo\\Capturo.exe") ==
+          L"C:\\Program Files\\Capturo\\main.ini");
     CHECK(StylesFilePath(L"C:\\Capturo.exe") == L"C:\\main.ini");
     CHECK(StylesFilePath(L"Capturo.exe") == L"");
     CHECK(StylesFilePath(L"") == L"");

@@ -17,7 +17,7 @@ constexpr uint32_t kBlue = 0xFF3894E4;
 
 // The window as the tools see it; commands go back to the annotator as the real one routes them.
 class FakeWindow : public IAnnotationHost {
-public:
+  public:
     FakeWindow() {
         Add<CHorizontalLayoutUI>(L"menubuttoncontainer");
         Add<CVerticalLayoutUI>(L"pensizecontainer");
@@ -26,10 +26,14 @@ public:
         Add<CButtonUI>(L"btnselectedcolor");
         Add<CControlUI>(L"cmbfontsize")->SetText(L"14");
         Add<CRichEditUI>(L"editText");
-        for (const tagPenSize& size : kPenSizes) Add<COptionUI>(size.button);
-        for (const tagToolInfo& tool : kTools) Add<COptionUI>(tool.option);
-        for (const wchar_t* name : {L"undo", L"datatext", L"save", L"quit", L"done"}) Add<CButtonUI>(name);
-        for (CControlUI* c : controls_) c->SetVisible(false);
+        for (const tagPenSize& size : kPenSizes)
+            Add<COptionUI>(size.button);
+        for (const tagToolInfo& tool : kTools)
+            Add<COptionUI>(tool.option);
+        for (const wchar_t* name : {L"undo", L"datatext", L"save", L"quit", L"done"})
+            Add<CButtonUI>(name);
+        for (CControlUI* c : controls_)
+            c->SetVisible(false);
         annotator.SetHost(this);
     }
 
@@ -69,7 +73,8 @@ public:
     }
     void Drag(POINT from, std::vector<POINT> through, POINT to) {
         annotator.OnLButtonDown(from);
-        for (POINT p : through) annotator.OnMouseMove(p);
+        for (POINT p : through)
+            annotator.OnMouseMove(p);
         annotator.OnMouseMove(to);
         annotator.OnLButtonUp(to);
     }
@@ -85,9 +90,8 @@ public:
     RECT lastInvalidated{};
     std::vector<UINT> commands;
 
-private:
-    template <typename T>
-    T* Add(const wchar_t* name) {
+  private:
+    template <typename T> T* Add(const wchar_t* name) {
         owned_.push_back(std::make_unique<T>());
         T* c = static_cast<T*>(owned_.back().get());
         c->SetName(name);
@@ -104,7 +108,7 @@ std::unique_ptr<FakeWindow> MakeWindow() {
     return w;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("choosing the engaged tool again hides its panels, a third time shows them") {
     auto w = MakeWindow();
@@ -125,7 +129,8 @@ TEST_CASE("choosing the engaged tool again hides its panels, a third time shows 
     CHECK(w->annotator.PanelsShown());
     CHECK(w->Shown(L"fontsizecontainer"));
     CHECK_FALSE(w->Shown(L"pensizecontainer"));
-    const tagPanelLayout expected = ComputePanelLayout(GetToolbarRect(w->selection, w->GetScreenRect()), kKindText);
+    const tagPanelLayout expected =
+        ComputePanelLayout(GetToolbarRect(w->selection, w->GetScreenRect()), kKindText);
     CHECK(EqualRect(&w->annotator.PanelRect(), &expected.panelRect));
     CHECK(EqualRect(&w->FindControl(L"colorcontainer")->GetPos(), &expected.colorPanel));
 }
@@ -133,7 +138,7 @@ TEST_CASE("choosing the engaged tool again hides its panels, a third time shows 
 TEST_CASE("a drag makes one clamped item; a release at the press point makes none") {
     auto w = MakeWindow();
     w->annotator.SelectTool(kKindRectangle);
-    w->Click(L"btnlargepen");  // margin 7
+    w->Click(L"btnlargepen"); // margin 7
     w->Drag(POINT{150, 150}, {{300, 300}}, POINT{900, 50});
     REQUIRE(w->annotator.Items().size() == 1);
     const tagPaintItem& r = w->annotator.Items()[0];
@@ -156,14 +161,14 @@ TEST_CASE("a drag makes one clamped item; a release at the press point makes non
 
 TEST_CASE("presses that start nothing: no tool, outside, not the cross, not ready") {
     auto w = MakeWindow();
-    w->Drag(POINT{150, 150}, {}, POINT{300, 300});  // no tool engaged
+    w->Drag(POINT{150, 150}, {}, POINT{300, 300}); // no tool engaged
     CHECK(w->annotator.Items().empty());
     w->annotator.SelectTool(kKindEllipse);
-    w->Drag(POINT{50, 50}, {}, POINT{300, 300});  // outside the selection
+    w->Drag(POINT{50, 50}, {}, POINT{300, 300}); // outside the selection
     CHECK(w->annotator.Items().empty());
-    w->Drag(POINT{500, 200}, {}, POINT{300, 300});  // on its right edge, excluded
+    w->Drag(POINT{500, 200}, {}, POINT{300, 300}); // on its right edge, excluded
     CHECK(w->annotator.Items().empty());
-    w->cross = false;  // a handle or the toolbar: another cursor shows
+    w->cross = false; // a handle or the toolbar: another cursor shows
     w->Drag(POINT{150, 150}, {}, POINT{300, 300});
     CHECK(w->annotator.Items().empty());
     w->cross = true;
@@ -189,17 +194,18 @@ TEST_CASE("a brush stroke samples the press and every move, not the release") {
     w->annotator.OnLButtonDown(POINT{120, 130});
     CHECK(w->annotator.StrokeStarted());
     w->invalidations = 0;
-    for (POINT p : {POINT{130, 140}, POINT{140, 150}, POINT{600, 155}}) w->annotator.OnMouseMove(p);
+    for (POINT p : {POINT{130, 140}, POINT{140, 150}, POINT{600, 155}})
+        w->annotator.OnMouseMove(p);
     CHECK(w->invalidations == 3);
     CHECK_FALSE(w->wholeWindowInvalidated);
-    CHECK(w->lastInvalidated.right - w->lastInvalidated.left < 400);  // the newest piece only
+    CHECK(w->lastInvalidated.right - w->lastInvalidated.left < 400); // the newest piece only
     w->annotator.OnLButtonUp(POINT{160, 170});
     CHECK_FALSE(w->annotator.StrokeStarted());
     REQUIRE(w->annotator.Items().size() == 1);
     const std::vector<POINT>& pts = w->annotator.Items()[0].points;
     REQUIRE(pts.size() == 4);
     CHECK(pts[0].x == 120);
-    CHECK(pts[3].x == 496);  // clamped with the default margin 4
+    CHECK(pts[3].x == 496); // clamped with the default margin 4
     CHECK(w->annotator.Items()[0].endX == 160);
 }
 
@@ -253,7 +259,7 @@ TEST_CASE("toolbar tools load their remembered styles; the context menu's do not
     CHECK(CDuiString(w->FindControl(L"btnselectedcolor")->GetBkImage()) == L"11.png");
     CHECK(static_cast<CRichEditUI*>(w->FindControl(L"editText"))->GetTextColor() == kDefaultColor);
 
-    w->SendCommand(kCmdAddEllipse);  // as from the menu: the text's red stays
+    w->SendCommand(kCmdAddEllipse); // as from the menu: the text's red stays
     CHECK(w->annotator.CurrentTool() == kKindEllipse);
     CHECK(w->annotator.CurrentColor() == kDefaultColor);
 }
@@ -288,7 +294,7 @@ TEST_CASE("pen sizes and colours are remembered per tool") {
     CHECK(w->annotator.Styles().widths[kKindArrow - 1] == 8);
     CHECK(w->annotator.Styles().colors[kKindRectangle - 1] == kDefaultColor);
     CHECK(CDuiString(w->FindControl(L"btnselectedcolor")->GetBkImage()) == L"14.png");
-    blue.SetUserData(L"99");  // not a palette index: nothing changes
+    blue.SetUserData(L"99"); // not a palette index: nothing changes
     CHECK(w->annotator.OnClick(msg));
     CHECK(w->annotator.CurrentColor() == kBlue);
     w->Click(L"datatext");
@@ -298,7 +304,8 @@ TEST_CASE("pen sizes and colours are remembered per tool") {
 TEST_CASE("command 209 hides and shows the toolbar and switches its menu entry") {
     auto w = MakeWindow();
     HMENU menu = ::CreatePopupMenu();
-    for (UINT i = 0; i < 11; ++i) ::AppendMenuW(menu, MF_STRING, 300 + i, L"x");
+    for (UINT i = 0; i < 11; ++i)
+        ::AppendMenuW(menu, MF_STRING, 300 + i, L"x");
     ::AppendMenuW(menu, MF_STRING, kCmdToggleToolbar, kHideToolbarText);
     w->annotator.SelectTool(kKindArrow);
     w->annotator.ShowToolbarIfHidden();
@@ -314,7 +321,7 @@ TEST_CASE("command 209 hides and shows the toolbar and switches its menu entry")
     CHECK_FALSE(w->Shown(L"colorcontainer"));
     ::GetMenuStringW(menu, kCmdToggleToolbar, text, 64, MF_BYCOMMAND);
     CHECK(std::wstring(text) == kHideToolbarText);
-    CHECK(w->annotator.PanelsShown());  // the panels come back with the next placement
+    CHECK(w->annotator.PanelsShown()); // the panels come back with the next placement
     ::DestroyMenu(menu);
 
     // A release brings a hidden toolbar back without touching the flag.
@@ -340,7 +347,7 @@ TEST_CASE("the text box's text becomes an item at its inset rectangle when a pre
     CHECK(EqualRect(&w->annotator.TextRect(), &opened));
     CHECK(edit->IsVisible());
     edit->SetText(L"标注");
-    w->annotator.OnLButtonDown(POINT{210, 210});  // inside the box: commits nothing
+    w->annotator.OnLButtonDown(POINT{210, 210}); // inside the box: commits nothing
     w->annotator.OnLButtonUp(POINT{210, 210});
     CHECK(w->annotator.Items().empty());
     w->annotator.OnLButtonDown(POINT{300, 300});
@@ -356,11 +363,11 @@ TEST_CASE("the text box's text becomes an item at its inset rectangle when a pre
     w->annotator.OnLButtonUp(POINT{300, 300});
 
     edit->SetText(L"abc");
-    w->annotator.SelectTool(kKindArrow);  // leaving the text tool commits and hides the box
+    w->annotator.SelectTool(kKindArrow); // leaving the text tool commits and hides the box
     CHECK(w->annotator.Items().size() == 2);
     CHECK_FALSE(edit->IsVisible());
     w->annotator.SelectTool(kKindText);
-    w->annotator.SelectTool(kKindArrow);  // an empty box makes no item
+    w->annotator.SelectTool(kKindArrow); // an empty box makes no item
     CHECK(w->annotator.Items().size() == 2);
 }
 

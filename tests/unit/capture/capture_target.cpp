@@ -31,15 +31,14 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         DeleteObject(shade);
         return 1;
     }
-    if (msg == WM_DESTROY && !GetParent(hwnd))
-        PostQuitMessage(0);
+    if (msg == WM_DESTROY && !GetParent(hwnd)) PostQuitMessage(0);
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 HWND MakeWindow(HWND parent, const wchar_t* const* a, HINSTANCE instance) {
     const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
-    HWND w = CreateWindowExW(0, L"CaptureTarget", parent ? L"" : L"capture target", style, _wtoi(a[0]), _wtoi(a[1]),
-                             _wtoi(a[2]), _wtoi(a[3]), parent, nullptr, instance, nullptr);
+    HWND w = CreateWindowExW(0, L"CaptureTarget", parent ? L"" : L"capture target", style, _wtoi(a[0]),
+                             _wtoi(a[1]), _wtoi(a[2]), _wtoi(a[3]), parent, nullptr, instance, nullptr);
     if (w) {
         SetWindowLongPtrW(w, GWLP_USERDATA, static_cast<LONG_PTR>(ParseColour(a[4])));
         InvalidateRect(w, nullptr, TRUE);
@@ -47,21 +46,20 @@ HWND MakeWindow(HWND parent, const wchar_t* const* a, HINSTANCE instance) {
     return w;
 }
 
-}  // namespace
+} // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && lstrcmpW(argv[1], L"--hotkey") == 0) {
-        if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'A'))
-            return 1;
+        if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'A')) return 1;
         // Tell the test that the key is taken, then hold it until killed.
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "held\n", 5, &written, nullptr);
         MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {}
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        }
         return 0;
     }
-    if (argc < 6)
-        return 2;
+    if (argc < 6) return 2;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
     wc.lpfnWndProc = TargetProc;
@@ -70,8 +68,7 @@ int wmain(int argc, wchar_t** argv) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     RegisterClassW(&wc);
     HWND top = MakeWindow(nullptr, argv + 1, instance);
-    if (!top)
-        return 1;
+    if (!top) return 1;
     for (int i = 6; i + 5 <= argc; i += 5)
         MakeWindow(top, argv + i, instance);
     MSG msg;

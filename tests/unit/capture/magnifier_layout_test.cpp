@@ -9,11 +9,14 @@ bool Same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("the panel follows the cursor and never flips") {
     const tagMagnifierGeometry g;
-    struct Case { POINT c; RECT panel, zoom, source; };
+    struct Case {
+        POINT c;
+        RECT panel, zoom, source;
+    };
     const Case cases[] = {
         {{100, 100}, {110, 130, 230, 260}, {110, 130, 230, 215}, {80, 86, 120, 114}},
         {{1910, 1070}, {1920, 1100, 2040, 1230}, {1920, 1100, 2040, 1185}, {1890, 1056, 1930, 1084}},
@@ -29,11 +32,17 @@ TEST_CASE("the panel follows the cursor and never flips") {
 TEST_CASE("size text, label width and label place") {
     const RECT screen{0, 0, 1920, 1080};
     tagSelectionInsets in;
-    in.left = 100; in.top = 21; in.right = 454; in.bottom = 291;
+    in.left = 100;
+    in.top = 21;
+    in.right = 454;
+    in.bottom = 291;
     CHECK(SelectionSizeText(screen, in) == L"1366 x 768");
     CHECK(SizeLabelWidth(10) == 65);
     CHECK(SizeLabelWidth(7) == 46);
-    struct Case { int top; int y; };
+    struct Case {
+        int top;
+        int y;
+    };
     const Case cases[] = {{21, -1}, {20, 22}, {0, 2}, {300, 278}};
     for (const Case& c : cases) {
         in.top = c.top;
@@ -44,7 +53,11 @@ TEST_CASE("size text, label width and label place") {
 }
 
 TEST_CASE("colour text in decimal and, with Ctrl, hexadecimal") {
-    struct Case { COLORREF pixel; bool hex; const wchar_t* want; };
+    struct Case {
+        COLORREF pixel;
+        bool hex;
+        const wchar_t* want;
+    };
     const Case cases[] = {
         {RGB(255, 0, 0), false, L"RGB:(255,0,0)"},
         {RGB(255, 0, 0), true, L"RGB:#FF0000"},

@@ -19,17 +19,21 @@
 
 namespace {
 
-size_t g_allocationLimit = 0;  // 0: no limit
+size_t g_allocationLimit = 0; // 0: no limit
 
-}  // namespace
+} // namespace
 
 void* operator new(std::size_t size) {
     if (g_allocationLimit && size > g_allocationLimit) throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -41,7 +45,7 @@ struct AllocationLimit {
 
 // What the code under test writes to standard output while it lives.
 class CapturedOutput {
-public:
+  public:
     CapturedOutput() {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
@@ -52,14 +56,17 @@ public:
         _dup2(file, 1);
         _close(file);
     }
-    ~CapturedOutput() { Restore(); DeleteFileW(path_.c_str()); }
+    ~CapturedOutput() {
+        Restore();
+        DeleteFileW(path_.c_str());
+    }
     std::string Text() {
         Restore();
         std::ifstream in(path_.c_str(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     void Restore() {
         if (saved_ < 0) return;
         std::fflush(stdout);
@@ -71,7 +78,7 @@ private:
     int saved_ = -1;
 };
 
-const std::wstring kLongText(2 * 1024 * 1024, L'a');  // 2 MB once converted
+const std::wstring kLongText(2 * 1024 * 1024, L'a'); // 2 MB once converted
 constexpr size_t kLimit = 1024 * 1024;
 
 std::wstring TempFolder(const wchar_t* name) {
@@ -80,9 +87,11 @@ std::wstring TempFolder(const wchar_t* name) {
     return std::wstring(temp) + name;
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
-}  // namespace
+} // namespace
 
 TEST_CASE("copying a text whose conversion finds no memory reports it and throws nothing") {
     HWND owner = CreateWindowExW(0, L"STATIC", L"owner", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
@@ -103,9 +112,15 @@ TEST_CASE("saving a text whose conversion finds no memory leaves result.txt empt
     const std::wstring picked = TempFolder(L"ocr_memory_out");
     CreateDirectoryW(picked.c_str(), nullptr);
     SYSTEMTIME time{};
-    time.wYear = 2024; time.wMonth = 3; time.wDay = 5; time.wHour = 9; time.wMinute = 7; time.wSecond = 2;
+    time.wYear = 2024;
+    time.wMonth = 3;
+    time.wDay = 5;
+    time.wHour = 9;
+    time.wMinute = 7;
+    time.wSecond = 2;
     const std::wstring folder = picked + L"\\202435972_OCR";
-    for (const wchar_t* name : {L"\\result.txt", L"\\result.json", L"\\pic.jpg"}) DeleteFileW((folder + name).c_str());
+    for (const wchar_t* name : {L"\\result.txt", L"\\result.json", L"\\pic.jpg"})
+        DeleteFileW((folder + name).c_str());
     RemoveDirectoryW(folder.c_str());
 
     tagResultContent content;
@@ -128,7 +143,8 @@ TEST_CASE("saving a text whose conversion finds no memory leaves result.txt empt
     CHECK(data.nFileSizeLow == 0);
     CHECK_FALSE(Exists(folder + L"\\pic.jpg"));
     CHECK(composed == 0);
-    for (const wchar_t* name : {L"\\result.txt", L"\\result.json", L"\\pic.jpg"}) DeleteFileW((folder + name).c_str());
+    for (const wchar_t* name : {L"\\result.txt", L"\\result.json", L"\\pic.jpg"})
+        DeleteFileW((folder + name).c_str());
     RemoveDirectoryW(folder.c_str());
     RemoveDirectoryW(picked.c_str());
 }

@@ -23,7 +23,9 @@ struct GdiplusForTests {
         Gdiplus::GdiplusStartupInput input;
         Gdiplus::GdiplusStartup(&token, &input, nullptr);
     }
-    ~GdiplusForTests() { if (token) Gdiplus::GdiplusShutdown(token); }
+    ~GdiplusForTests() {
+        if (token) Gdiplus::GdiplusShutdown(token);
+    }
     ULONG_PTR token = 0;
 };
 
@@ -38,10 +40,13 @@ std::string ReadBytes(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void RemoveResultFolder(const std::wstring& folder) {
-    for (const wchar_t* name : {L"\\result.txt", L"\\result.json", L"\\pic.jpg"}) DeleteFileW((folder + name).c_str());
+    for (const wchar_t* name : {L"\\result.txt", L"\\result.json", L"\\pic.jpg"})
+        DeleteFileW((folder + name).c_str());
     RemoveDirectoryW(folder.c_str());
 }
 
@@ -52,7 +57,8 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
-        if (std::wcscmp(data.cFileName, L".") && std::wcscmp(data.cFileName, L"..")) names.push_back(data.cFileName);
+        if (std::wcscmp(data.cFileName, L".") && std::wcscmp(data.cFileName, L".."))
+            names.push_back(data.cFileName);
     } while (FindNextFileW(find, &data));
     FindClose(find);
     std::sort(names.begin(), names.end());
@@ -79,11 +85,16 @@ ComposeFn Picture(int* composed = nullptr) {
 
 SYSTEMTIME March5() {
     SYSTEMTIME t{};
-    t.wYear = 2024; t.wMonth = 3; t.wDay = 5; t.wHour = 9; t.wMinute = 7; t.wSecond = 2;
+    t.wYear = 2024;
+    t.wMonth = 3;
+    t.wDay = 5;
+    t.wHour = 9;
+    t.wMinute = 7;
+    t.wSecond = 2;
     return t;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("the result folder holds the text in the ANSI code page and the picture as JPEG") {
     GdiplusForTests gdiplus;
@@ -95,7 +106,7 @@ TEST_CASE("the result folder holds the text in the ANSI code page and the pictur
     tagOwnResultFolder own;
     REQUIRE(WriteResultFolder(picked, March5(), Content(L"ab\ncd\n", Picture()), own));
     CHECK(own.path == folder);
-    CHECK(ReadBytes(folder + L"\\result.txt") == "ab\ncd\n");   // no BOM, no zero byte
+    CHECK(ReadBytes(folder + L"\\result.txt") == "ab\ncd\n"); // no BOM, no zero byte
     CHECK(ReadBytes(folder + L"\\result.json") == *ResultJson({{1, RECT{1, 2, 3, 4}, L"ab", 90}}));
     const std::string jpeg = ReadBytes(folder + L"\\pic.jpg");
     REQUIRE(jpeg.size() > 3);
@@ -107,7 +118,7 @@ TEST_CASE("the result folder holds the text in the ANSI code page and the pictur
     CHECK(ReadBytes(folder + L"\\result.txt").empty());
     CHECK(ReadBytes(folder + L"\\pic.jpg").size() > 3);
 
-    const std::wstring other = L"\u4e2d\u6587 \u0e01";   // Chinese and a Thai letter
+    const std::wstring other = L"\u4e2d\u6587 \u0e01"; // Chinese and a Thai letter
     REQUIRE(WriteResultFolder(picked, March5(), Content(other, Picture()), own));
     CHECK(ReadBytes(folder + L"\\result.txt") == *ToCodePage(other, CP_ACP));
     CHECK(FilesIn(folder) == std::vector<std::wstring>{L"pic.jpg", L"result.json", L"result.txt"});
@@ -139,11 +150,11 @@ TEST_CASE("a folder where result.txt cannot be made gets no picture") {
     // stop.) A folder named result.txt stands where the file should go.
     CreateDirectoryW((folder + L"\\result.txt").c_str(), nullptr);
     int composed = 0;
-    tagOwnResultFolder own{folder, March5()};   // even the window's own folder
+    tagOwnResultFolder own{folder, March5()}; // even the window's own folder
     CHECK_FALSE(WriteResultFolder(picked, March5(), Content(L"text", Picture(&composed)), own));
     CHECK(composed == 0);
     CHECK_FALSE(Exists(folder + L"\\pic.jpg"));
-    CHECK(FilesIn(folder) == std::vector<std::wstring>{L"result.txt"});   // no temporary file either
+    CHECK(FilesIn(folder) == std::vector<std::wstring>{L"result.txt"}); // no temporary file either
     RemoveDirectoryW((folder + L"\\result.txt").c_str());
     RemoveDirectoryW(folder.c_str());
     RemoveDirectoryW(picked.c_str());
@@ -153,12 +164,18 @@ TEST_CASE("a folder of the same name from another moment or window is never writ
     GdiplusForTests gdiplus;
     const std::wstring picked = TempFolder(L"ocr_results_taken");
     const std::wstring base = picked + L"\\2026111123_OCR";
-    for (const wchar_t* suffix : {L"", L"_2", L"_3"}) RemoveResultFolder(base + suffix);
+    for (const wchar_t* suffix : {L"", L"_2", L"_3"})
+        RemoveResultFolder(base + suffix);
     CreateDirectoryW(picked.c_str(), nullptr);
     SYSTEMTIME january{}, november{};
     january.wYear = november.wYear = 2026;
-    january.wMonth = 1; january.wDay = 11; november.wMonth = 11; november.wDay = 1;
-    january.wHour = november.wHour = 1; january.wMinute = november.wMinute = 2; january.wSecond = november.wSecond = 3;
+    january.wMonth = 1;
+    january.wDay = 11;
+    november.wMonth = 11;
+    november.wDay = 1;
+    january.wHour = november.wHour = 1;
+    january.wMinute = november.wMinute = 2;
+    january.wSecond = november.wSecond = 3;
 
     tagOwnResultFolder first;
     REQUIRE(WriteResultFolder(picked, january, Content(L"january\n", Picture()), first));
@@ -177,7 +194,8 @@ TEST_CASE("a folder of the same name from another moment or window is never writ
     RemoveResultFolder(base + L"_3");
     REQUIRE(WriteResultFolder(picked, november, Content(L"again\n", Picture()), first));
     CHECK(first.path == base + L"_3");
-    for (const wchar_t* suffix : {L"", L"_2", L"_3"}) RemoveResultFolder(base + suffix);
+    for (const wchar_t* suffix : {L"", L"_2", L"_3"})
+        RemoveResultFolder(base + suffix);
     RemoveDirectoryW(picked.c_str());
 }
 
@@ -185,11 +203,14 @@ TEST_CASE("a file that cannot be written whole keeps what it held and leaves no 
     const std::wstring folder = TempFolder(L"ocr_replace_test");
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring path = folder + L"\\result.txt";
-    {
-        std::ofstream(path.c_str(), std::ios::binary) << "old";
-    }
-    struct Case { const char* name; bool writes; bool succeeds; };
-    const Case cases[] = {{"the write fails half-way", true, false}, {"nothing could be written", false, false}};
+    { std::ofstream(path.c_str(), std::ios::binary) << "old"; }
+    struct Case {
+        const char* name;
+        bool writes;
+        bool succeeds;
+    };
+    const Case cases[] = {{"the write fails half-way", true, false},
+                          {"nothing could be written", false, false}};
     for (const Case& c : cases) {
         CAPTURE(c.name);
         std::wstring used;
@@ -198,8 +219,8 @@ TEST_CASE("a file that cannot be written whole keeps what it held and leaves no 
             if (c.writes) std::ofstream(temporary.c_str(), std::ios::binary) << "half";
             return c.succeeds;
         }));
-        CHECK(used.rfind(folder + L"\\~", 0) == 0);              // beside it
-        CHECK(used.substr(used.size() - 4) == L".txt");            // with its ending
+        CHECK(used.rfind(folder + L"\\~", 0) == 0);     // beside it
+        CHECK(used.substr(used.size() - 4) == L".txt"); // with its ending
         CHECK(ReadBytes(path) == "old");
         CHECK(FilesIn(folder) == std::vector<std::wstring>{L"result.txt"});
     }
@@ -237,7 +258,8 @@ namespace {
 
 // A window of this thread to own the clipboard.
 struct OwnerWindow {
-    HWND hwnd = CreateWindowExW(0, L"STATIC", L"clipboard owner", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, L"STATIC", L"clipboard owner", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     ~OwnerWindow() { DestroyWindow(hwnd); }
 };
 
@@ -248,7 +270,8 @@ std::string ClipboardBytes(UINT format, size_t unit) {
         if (const void* p = GlobalLock(data)) {
             const char* c = static_cast<const char*>(p);
             size_t n = 0;
-            while (!std::all_of(c + n, c + n + unit, [](char x) { return x == 0; })) n += unit;
+            while (!std::all_of(c + n, c + n + unit, [](char x) { return x == 0; }))
+                n += unit;
             bytes.assign(c, n);
             GlobalUnlock(data);
         }
@@ -257,12 +280,12 @@ std::string ClipboardBytes(UINT format, size_t unit) {
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("the copied text belongs to the window that copied it, as ANSI and as UTF-16 text") {
     OwnerWindow owner;
     REQUIRE(owner.hwnd);
-    const std::wstring text = L"ab\n\u4e2d\u6587\u0e01\n";   // the Thai letter is not in code page 936
+    const std::wstring text = L"ab\n\u4e2d\u6587\u0e01\n"; // the Thai letter is not in code page 936
     REQUIRE(CopyTextToClipboard(owner.hwnd, text));
     CHECK(GetClipboardOwner() == owner.hwnd);
     CHECK(ClipboardBytes(CF_TEXT, 1) == *ToCodePage(text, CP_THREAD_ACP));

@@ -41,7 +41,8 @@ std::wstring FromUtf8(const std::string& s) {
 }
 
 std::string ToAnsi(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_THREAD_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_THREAD_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(size_t(n > 0 ? n : 0), '\0');
     if (n > 0) WideCharToMultiByte(CP_THREAD_ACP, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
     return s;
@@ -116,20 +117,24 @@ LRESULT CALLBACK CaptureStandIn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::wstring blocksPath;
     int width = 400, height = 300;
-    int engineResult = -100;  // not given
+    int engineResult = -100; // not given
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::wstring key = argv[i];
-        if (key == L"--blocks") blocksPath = argv[i + 1];
-        else if (key == L"--log") logPath = argv[i + 1];
-        else if (key == L"--picture") swscanf(argv[i + 1], L"%dx%d", &width, &height);
-        else if (key == L"--engine-result") engineResult = int(std::wcstol(argv[i + 1], nullptr, 10));
+        if (key == L"--blocks")
+            blocksPath = argv[i + 1];
+        else if (key == L"--log")
+            logPath = argv[i + 1];
+        else if (key == L"--picture")
+            swscanf(argv[i + 1], L"%dx%d", &width, &height);
+        else if (key == L"--engine-result")
+            engineResult = int(std::wcstol(argv[i + 1], nullptr, 10));
     }
     LocalFree(argv);
 
@@ -146,8 +151,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wc.hInstance = instance;
     wc.lpszClassName = L"ResultsProbeCapture";
     RegisterClassW(&wc);
-    HWND capture = CreateWindowW(L"ResultsProbeCapture", L"probe capture", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                 instance, nullptr);
+    HWND capture = CreateWindowW(L"ResultsProbeCapture", L"probe capture", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                 nullptr, instance, nullptr);
 
     const std::vector<tagScShape> blocks = ReadBlocks(blocksPath);
     TImageInfo framed{};
@@ -160,7 +165,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return std::wstring(name) == L"OcrPicName0" ? &framed : nullptr;
     };
     auto* window = new COcrWriting(capture, std::move(host));
-    if (!window->Create(nullptr, L"", 0x10CF0000, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT)) {
+    if (!window->Create(nullptr, L"", 0x10CF0000, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT)) {
         Log("no window");
         return 1;
     }
@@ -183,12 +189,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ShowWindow(window->Hwnd(), SW_SHOWNORMAL);
     SendMessageW(window->Hwnd(), kMsgRowsLayout, 0, 0);
     SetWindowPos(window->Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     const auto buildMs = std::chrono::duration_cast<std::chrono::milliseconds>(rowsBuilt - start);
     Log("rows " + std::to_string(buildMs.count()));
     const std::wstring emptyLine = window->EmptyLineText();
-    std::string emptyLineUtf8(size_t(WideCharToMultiByte(CP_UTF8, 0, emptyLine.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, emptyLine.c_str(), -1, emptyLineUtf8.data(), int(emptyLineUtf8.size()), nullptr, nullptr);
+    std::string emptyLineUtf8(
+        size_t(WideCharToMultiByte(CP_UTF8, 0, emptyLine.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, emptyLine.c_str(), -1, emptyLineUtf8.data(), int(emptyLineUtf8.size()),
+                        nullptr, nullptr);
     Log("empty line " + std::string(emptyLineUtf8.c_str()));
     Log("built " + std::to_string(ms.count()) + " rows " + std::to_string(window->RowList()->GetCount()) +
         " height " + std::to_string(window->RowsHeight()));

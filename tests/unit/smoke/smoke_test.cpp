@@ -2,4 +2,6 @@
 #include <doctest.h>
 #include <windows.h>
 
-TEST_CASE("tests run with the ANSI code page 936") { CHECK(GetACP() == 936); }
+TEST_CASE("tests run with the ANSI code page 936") {
+    CHECK(GetACP() == 936);
+}

@@ -133,7 +133,6 @@ std::wstring BesideTest(const wchar_t* name) {
     return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
 }
 
-
 // A copy of the parts beside the test in a private folder, damaged as `damage` says.
 class PartsFolder {
   public:
@@ -155,7 +154,8 @@ class PartsFolder {
     // Keeps the first `keep` bytes of the part (0 < keep < 1 of its size), or overwrites its middle.
     void Damage(const wchar_t* part, double keep, bool scramble) {
         std::wstring file = path_ + L"\\" + part;
-        HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h =
+            CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         REQUIRE(h != INVALID_HANDLE_VALUE);
         LARGE_INTEGER size{};
         GetFileSizeEx(h, &size);
@@ -177,7 +177,7 @@ class PartsFolder {
     }
 
     static constexpr const wchar_t* kParts[] = {L"onnxruntime.dll", L"ch_PP-OCRv4_det_infer.onnx",
-                                                 L"ch_PP-OCRv4_rec_infer.onnx", L"ppocr_keys_v1.txt"};
+                                                L"ch_PP-OCRv4_rec_infer.onnx", L"ppocr_keys_v1.txt"};
 
   private:
     std::wstring path_;
@@ -259,10 +259,12 @@ TEST_CASE("a missing or wrong runtime, a missing or damaged model and an unreada
         {"no runtime library", kRemove, L"onnxruntime.dll", nullptr, true, PubData::kTextsightNoEngine},
         {"a library without OrtGetApiBase", kReplace, L"onnxruntime.dll", L"textsight_no_api.dll", true,
          PubData::kTextsightNoEngine},
-        {"an older runtime without the API version", kReplace, L"onnxruntime.dll", L"textsight_old_api.dll", true,
+        {"an older runtime without the API version", kReplace, L"onnxruntime.dll", L"textsight_old_api.dll",
+         true, PubData::kTextsightNoEngine},
+        {"no detector model", kRemove, L"ch_PP-OCRv4_det_infer.onnx", nullptr, true,
          PubData::kTextsightNoEngine},
-        {"no detector model", kRemove, L"ch_PP-OCRv4_det_infer.onnx", nullptr, true, PubData::kTextsightNoEngine},
-        {"no recogniser model", kRemove, L"ch_PP-OCRv4_rec_infer.onnx", nullptr, true, PubData::kTextsightNoEngine},
+        {"no recogniser model", kRemove, L"ch_PP-OCRv4_rec_infer.onnx", nullptr, true,
+         PubData::kTextsightNoEngine},
         {"a truncated detector model", kTruncate, L"ch_PP-OCRv4_det_infer.onnx", nullptr, true,
          PubData::kTextsightNoEngine},
         {"a truncated recogniser model", kTruncate, L"ch_PP-OCRv4_rec_infer.onnx", nullptr, true,
@@ -282,7 +284,9 @@ TEST_CASE("a missing or wrong runtime, a missing or damaged model and an unreada
         if (c.damage == kTruncate) parts.Damage(c.part, 0.5, false);
         if (c.damage == kScramble) parts.Damage(c.part, 0.5, true);
         ScopedVariable folder(L"TEXTSIGHT_PARTS", parts.Path());
-        std::wstring path = c.readablePicture ? picture : c.replacement ? temp.Path() + L"\\missing.bmp" : notBmp;
+        std::wstring path = c.readablePicture ? picture
+                            : c.replacement   ? temp.Path() + L"\\missing.bmp"
+                                              : notBmp;
         std::vector<tagScShape> blocks;
         ULONGLONG start = GetTickCount64();
         CHECK(Recognise(path, blocks) == c.expected);

@@ -26,7 +26,8 @@ ProbabilityMap MapOf(const std::vector<std::string>& rows) {
 }
 
 // Characters from text with one centre per character (ASCII, or the listed CJK strings).
-std::vector<Character> Line(const std::vector<std::pair<std::string, int>>& characters, float confidence = 0.95f) {
+std::vector<Character> Line(const std::vector<std::pair<std::string, int>>& characters,
+                            float confidence = 0.95f) {
     std::vector<Character> line;
     for (const auto& [text, centre] : characters)
         line.push_back({text, confidence, centre});
@@ -93,11 +94,11 @@ TEST_CASE("boxes grow by area x ratio / perimeter, vertically at most half the g
         // Clamped to the map (100 x 50).
         {"at the map's corner", {{1, 1, 41, 5}}, {{0, 0, 45, 9}}},
         // Gap of 4 between the lines: each grows 2 towards the other.
-        {"two close lines",
-         {{20, 20, 60, 24}, {20, 28, 60, 32}},
-         {{16, 16, 64, 26}, {16, 26, 64, 36}}},
+        {"two close lines", {{20, 20, 60, 24}, {20, 28, 60, 32}}, {{16, 16, 64, 26}, {16, 26, 64, 36}}},
         // A box beside, not above, does not limit.
-        {"a neighbour in other columns", {{20, 20, 60, 24}, {70, 26, 90, 30}}, {{16, 16, 64, 28}, {67, 23, 93, 33}}},
+        {"a neighbour in other columns",
+         {{20, 20, 60, 24}, {70, 26, 90, 30}},
+         {{16, 16, 64, 28}, {67, 23, 93, 33}}},
     };
     for (auto& c : cases) {
         CAPTURE(c.name);
@@ -114,7 +115,9 @@ TEST_CASE("parts of one row close together join into a line; distant cells and o
         {"two words", {{0, 0, 30, 10}, {55, 1, 70, 11}}, {{0, 0, 70, 11}}},
         {"table cells", {{0, 0, 30, 10}, {70, 0, 100, 10}}, {{0, 0, 30, 10}, {70, 0, 100, 10}}},
         {"lines above each other", {{0, 0, 30, 10}, {0, 14, 30, 24}}, {{0, 0, 30, 10}, {0, 14, 30, 24}}},
-        {"a title beside small print", {{0, 0, 30, 30}, {35, 10, 60, 18}}, {{0, 0, 30, 30}, {35, 10, 60, 18}}},
+        {"a title beside small print",
+         {{0, 0, 30, 30}, {35, 10, 60, 18}},
+         {{0, 0, 30, 30}, {35, 10, 60, 18}}},
         {"three words out of order", {{80, 0, 100, 10}, {0, 0, 30, 10}, {40, 0, 70, 10}}, {{0, 0, 100, 10}}},
     };
     for (auto& c : cases) {
@@ -130,13 +133,15 @@ TEST_CASE("big pictures are cut into overlapping tiles, each owning its half of 
     } cases[] = {
         {800, 600, {{{0, 0, 800, 600}, {0, 0, 800, 600}}}},
         // Two tiles each way, 992 x 576, overlapping by 64 across and 72 down.
-        {1920, 1080,
+        {1920,
+         1080,
          {{{0, 0, 992, 576}, {0, 0, 960, 540}},
           {{928, 0, 1920, 576}, {960, 0, 1920, 540}},
           {{0, 504, 992, 1080}, {0, 540, 960, 1080}},
           {{928, 504, 1920, 1080}, {960, 540, 1920, 1080}}}},
         // Three tiles of 736 spread evenly: starts 0, 632, 1264.
-        {2000, 500,
+        {2000,
+         500,
          {{{0, 0, 736, 500}, {0, 0, 684, 500}},
           {{632, 0, 1368, 500}, {684, 0, 1316, 500}},
           {{1264, 0, 2000, 500}, {1316, 0, 2000, 500}}}},
@@ -171,7 +176,8 @@ TEST_CASE("a line across a tile border is one box once the tiles' maps are put t
         for (int y = 0; y < part.height; ++y)
             for (int x = 0; x < part.width; ++x) {
                 // Each tile sees the line fade out towards its own edges, as a detector does.
-                bool nearEdge = (tile.area.left > 0 && x < 2) || (tile.area.right < 24 && x >= part.width - 2);
+                bool nearEdge =
+                    (tile.area.left > 0 && x < 2) || (tile.area.right < 24 && x >= part.width - 2);
                 part.At(x, y) = nearEdge ? 0.f : truth.At(tile.area.left + x, tile.area.top + y);
             }
         PasteTile(whole, part, tile);
@@ -223,22 +229,46 @@ TEST_CASE("reading order keeps tables and forms row by row and reads sidebars an
         std::vector<int> order;
     } cases[] = {
         {"a table of three rows and three columns, given column by column",
-         {{0, 0, 50, 12}, {0, 20, 50, 32}, {0, 40, 50, 52}, {80, 0, 130, 12}, {80, 20, 130, 32}, {80, 40, 130, 52},
-          {160, 0, 210, 12}, {160, 20, 210, 32}, {160, 40, 210, 52}},
+         {{0, 0, 50, 12},
+          {0, 20, 50, 32},
+          {0, 40, 50, 52},
+          {80, 0, 130, 12},
+          {80, 20, 130, 32},
+          {80, 40, 130, 52},
+          {160, 0, 210, 12},
+          {160, 20, 210, 32},
+          {160, 40, 210, 52}},
          {0, 3, 6, 1, 4, 7, 2, 5, 8}},
         {"a form: labels and values",
-         {{0, 0, 40, 12}, {0, 18, 30, 30}, {0, 36, 45, 48}, {100, 1, 220, 13}, {100, 19, 160, 31}, {100, 37, 190, 49}},
+         {{0, 0, 40, 12},
+          {0, 18, 30, 30},
+          {0, 36, 45, 48},
+          {100, 1, 220, 13},
+          {100, 19, 160, 31},
+          {100, 37, 190, 49}},
          {0, 3, 1, 4, 2, 5}},
         {"a sidebar beside a page of text",
-         {{0, 0, 60, 12}, {0, 30, 60, 42}, {0, 60, 60, 72},
-          {120, 4, 400, 16}, {120, 20, 400, 32}, {120, 36, 400, 48}, {120, 52, 380, 64}, {120, 68, 300, 80}},
+         {{0, 0, 60, 12},
+          {0, 30, 60, 42},
+          {0, 60, 60, 72},
+          {120, 4, 400, 16},
+          {120, 20, 400, 32},
+          {120, 36, 400, 48},
+          {120, 52, 380, 64},
+          {120, 68, 300, 80}},
          {0, 1, 2, 3, 4, 5, 6, 7}},
         {"a title over two columns",
-         {{0, 0, 300, 16}, {0, 30, 130, 42}, {0, 46, 130, 58}, {0, 62, 100, 74}, {170, 30, 300, 42},
+         {{0, 0, 300, 16},
+          {0, 30, 130, 42},
+          {0, 46, 130, 58},
+          {0, 62, 100, 74},
+          {170, 30, 300, 42},
           {170, 50, 300, 62}},
          {0, 1, 2, 3, 4, 5}},
         {"words of one row out of order", {{100, 0, 140, 12}, {0, 1, 40, 13}, {50, 0, 90, 12}}, {1, 2, 0}},
-        {"overlapping boxes fall back on rows", {{0, 0, 100, 20}, {50, 10, 150, 30}, {10, 25, 60, 40}}, {0, 1, 2}},
+        {"overlapping boxes fall back on rows",
+         {{0, 0, 100, 20}, {50, 10, 150, 30}, {10, 25, 60, 40}},
+         {0, 1, 2}},
     };
     for (auto& c : cases) {
         CAPTURE(c.name);
@@ -259,10 +289,12 @@ TEST_CASE("icons and bullets at the ends of a line are dropped when they stand a
         {"口 inside a word stays", Line({{"人", 3}, {"口", 12}}), "###################", "人口"},
         {"a trailing icon", Line({{"关", 3}, {"闭", 12}, {"□", 26}}), "################....#####", "关闭"},
         {"a line of a bullet only", Line({{"•", 2}}), "###", ""},
-        {"a distant icon read as 0, unsure", Line({{"0", 2}, {"F", 20}, {"i", 22}, {"l", 24}, {"e", 26}}, 0.6f),
-         "####............##########", "File"},
-        {"a number before a word stays", Line({{"0", 2}, {" ", 6}, {"f", 10}, {"i", 12}, {"l", 14}, {"e", 16}}),
-         "####...##########", "0 file"},
+        {"a distant icon read as 0, unsure",
+         Line({{"0", 2}, {"F", 20}, {"i", 22}, {"l", 24}, {"e", 26}}, 0.6f), "####............##########",
+         "File"},
+        {"a number before a word stays",
+         Line({{"0", 2}, {" ", 6}, {"f", 10}, {"i", 12}, {"l", 14}, {"e", 16}}), "####...##########",
+         "0 file"},
     };
     for (auto& c : cases) {
         CAPTURE(c.name);
@@ -285,14 +317,22 @@ TEST_CASE("spaces follow the picture's gaps between Chinese and Latin words, and
         {"touching: no space", Line({{"第", 4}, {"3", 12}, {"章", 20}}), "#######################", "第3章"},
         {"a narrow gap is not a space", Line({{"版", 4}, {"V", 12}}), "########.#######", "版V"},
         {"Latin words keep the model's spaces", Line({{"a", 2}, {" ", 5}, {"b", 8}}), "###...###", "a b"},
-        {"a space the model read inside a word goes", Line({{"p", 2}, {"a", 6}, {"s", 10}, {" ", 12}, {"s", 14}}),
-         "################", "pass"},
+        {"a space the model read inside a word goes",
+         Line({{"p", 2}, {"a", 6}, {"s", 10}, {" ", 12}, {"s", 14}}), "################", "pass"},
         {"a gap much wider than the letters' is a space",
-         Line({{"1", 1}, {"9", 4}, {"2", 7}, {"0", 10}, {"x", 17}, {"1", 24}, {"0", 27}, {"8", 30}, {"0", 33}}),
+         Line({{"1", 1},
+               {"9", 4},
+               {"2", 7},
+               {"0", 10},
+               {"x", 17},
+               {"1", 24},
+               {"0", 27},
+               {"8", 30},
+               {"0", 33}}),
          "##.##.##.##.....##.....##.##.##.##", "1920 x 1080"},
         {"letters of a word keep together", Line({{"i", 2}, {"l", 8}}), "###...###", "il"},
-        {"a narrow space between a word and a number", Line({{"a", 1}, {"b", 4}, {"c", 7}, {"1", 15}, {"2", 18}}),
-         "###.##.###....###.##", "abc 12"},
+        {"a narrow space between a word and a number",
+         Line({{"a", 1}, {"b", 4}, {"c", 7}, {"1", 15}, {"2", 18}}), "###.##.###....###.##", "abc 12"},
         {"no space between letters of a word, however far", Line({{"a", 1}, {"b", 4}, {"c", 12}}),
          "###.##......###", "abc"},
         {"wide letter gaps of a monospaced face are no spaces",
@@ -314,7 +354,8 @@ TEST_CASE("a line's confidence is the mean of its characters', spaces left out")
     CHECK(MeanConfidence({}) == 0.f);
 }
 
-TEST_CASE("small pictures are enlarged for detection until their short side reaches the mark, at most 4 times") {
+TEST_CASE(
+    "small pictures are enlarged for detection until their short side reaches the mark, at most 4 times") {
     struct {
         int width, height;
         double scale;

@@ -15,30 +15,36 @@ std::string Utf8(const wchar_t* text) {
     return s;
 }
 
-CControlUI* Build(CDialogBuilder& builder, const std::string& xml, CPaintManagerUI& pm, IDialogBuilderCallback* cb = nullptr) {
+CControlUI* Build(CDialogBuilder& builder, const std::string& xml, CPaintManagerUI& pm,
+                  IDialogBuilderCallback* cb = nullptr) {
     return builder.CreateFromMemory(xml.data(), xml.size(), cb, &pm);
 }
 
 class CustomUI : public CControlUI {
-public:
+  public:
     LPCTSTR GetClass() const override { return L"Custom"; }
 };
 
 struct Callback : IDialogBuilderCallback {
-    CControlUI* CreateControl(LPCTSTR cls) override { return wcscmp(cls, L"Custom") == 0 ? new CustomUI : nullptr; }
+    CControlUI* CreateControl(LPCTSTR cls) override {
+        return wcscmp(cls, L"Custom") == 0 ? new CustomUI : nullptr;
+    }
 };
 
 const wchar_t kSkin[] =
     L"<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-    L"<Window size=\"360,180\" caption=\"0,0,0,120\" sizebox=\"4,4,4,4\" mininfo=\"200,100\" showshadow=\"true\" shadowsize=\"25\">"
+    L"<Window size=\"360,180\" caption=\"0,0,0,120\" sizebox=\"4,4,4,4\" mininfo=\"200,100\" "
+    L"showshadow=\"true\" shadowsize=\"25\">"
     L"<Font id=\"0\" name=\"微软雅黑\" size=\"14\" default=\"true\"/>"
     L"<Font id=\"1\" name=\"微软雅黑\" size=\"16\"/>"
     L"<Default name=\"VScrollBar\" value=\"width=&quot;8&quot; showbutton1=&quot;false&quot;\"/>"
     L"<VerticalLayout name=\"root\" bkcolor=\"#FFFFFFFF\" bordersize=\"1\" bordercolor=\"#FFFFFFFF\">"
-    L"  <HorizontalLayout name=\"header\" height=\"25\" bkcolor=\"#FF199D9B\" inset=\"15,5,0,0\" childvalign=\"vcenter\">"
+    L"  <HorizontalLayout name=\"header\" height=\"25\" bkcolor=\"#FF199D9B\" inset=\"15,5,0,0\" "
+    L"childvalign=\"vcenter\">"
     L"    <Text text=\"提示\" width=\"40\" textcolor=\"#FFFFFFFF\"/>"
     L"    <Control/>"
-    L"    <Button name=\"closebtn\" width=\"20\" height=\"10\" tooltip=\"关闭\" cursor=\"hand\" bogus=\"1\" width2=\"x\"/>"
+    L"    <Button name=\"closebtn\" width=\"20\" height=\"10\" tooltip=\"关闭\" cursor=\"hand\" bogus=\"1\" "
+    L"width2=\"x\"/>"
     L"  </HorizontalLayout>"
     L"  <Frobnicate name=\"unknown\"><Button name=\"insideunknown\"/></Frobnicate>"
     L"  <Custom name=\"custom\" height=\"20\" userdata=\"7\"/>"
@@ -51,7 +57,7 @@ const wchar_t kSkin[] =
     L"</VerticalLayout>"
     L"</Window>";
 
-}  // namespace
+} // namespace
 
 TEST_CASE("a skin builds into the expected tree with its attributes") {
     CPaintManagerUI pm;
@@ -82,7 +88,8 @@ TEST_CASE("a skin builds into the expected tree with its attributes") {
     CHECK(close->GetToolTip() == L"关闭");
     CHECK(close->IsHandCursor());
     CHECK(close->GetFixedWidth() == 20);
-    CHECK(static_cast<CContainerUI*>(header->GetInterface(L"Container"))->FindSubControl(L"closebtn") == close);
+    CHECK(static_cast<CContainerUI*>(header->GetInterface(L"Container"))->FindSubControl(L"closebtn") ==
+          close);
 
     CControlUI* custom = pm.FindControl(L"custom");
     REQUIRE(custom != nullptr);
@@ -176,7 +183,8 @@ TEST_CASE("bad skins fail cleanly") {
         CHECK_FALSE(builder.GetLastErrorMessage().IsEmpty());
     }
     // Bad values are ignored, the control still builds.
-    const char* odd = "<Window><Control width=\"abc\" bkcolor=\"#zz\" pos=\"1,2,x\" padding=\"\" height=\"-5\"/></Window>";
+    const char* odd =
+        "<Window><Control width=\"abc\" bkcolor=\"#zz\" pos=\"1,2,x\" padding=\"\" height=\"-5\"/></Window>";
     CPaintManagerUI pm;
     CDialogBuilder builder;
     CControlUI* c = builder.CreateFromMemory(odd, strlen(odd), nullptr, &pm);
@@ -190,9 +198,9 @@ TEST_CASE("bad skins fail cleanly") {
 }
 
 TEST_CASE("one builder makes many rows from the same skin") {
-    const std::string row = Utf8(
-        L"<Window><Font id=\"12\" name=\"微软雅黑\" size=\"12\" shared=\"true\"/>"
-        L"<HorizontalLayout name=\"row\" height=\"30\"><Text name=\"Order\" font=\"100\" mouse=\"false\"/></HorizontalLayout></Window>");
+    const std::string row = Utf8(L"<Window><Font id=\"12\" name=\"微软雅黑\" size=\"12\" shared=\"true\"/>"
+                                 L"<HorizontalLayout name=\"row\" height=\"30\"><Text name=\"Order\" "
+                                 L"font=\"100\" mouse=\"false\"/></HorizontalLayout></Window>");
     CPaintManagerUI pm;
     auto* list = new CVerticalLayoutUI;
     pm.AttachDialog(list);
@@ -207,10 +215,11 @@ TEST_CASE("one builder makes many rows from the same skin") {
         list->Add(next);
     }
     CHECK(list->GetCount() == 4);
-    CHECK(pm.GetFont(12) == font);   // the shared font was kept, not replaced
+    CHECK(pm.GetFont(12) == font); // the shared font was kept, not replaced
     list->SetPos({0, 0, 100, 200});
     CHECK(list->GetItemAt(3)->GetPos().top == 90);
-    CHECK(static_cast<CContainerUI*>(list->GetItemAt(2)->GetInterface(L"Container"))->FindSubControl(L"Order") != nullptr);
+    CHECK(static_cast<CContainerUI*>(list->GetItemAt(2)->GetInterface(L"Container"))
+              ->FindSubControl(L"Order") != nullptr);
 }
 
 TEST_CASE("a list with a vertical scroll bar scrolls its rows") {

@@ -15,9 +15,11 @@ LayoutItem Item(int cx, int cy, RECT padding = {0, 0, 0, 0}) {
     return it;
 }
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+bool Same(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b) != 0;
+}
 
-}  // namespace
+} // namespace
 
 TEST_CASE("vertical stack: fixed, flexible, padding, child padding, min and max") {
     struct Case {
@@ -36,19 +38,56 @@ TEST_CASE("vertical stack: fixed, flexible, padding, child padding, min and max"
     LayoutItem floating = Item(20, 20);
     floating.isFloat = true;
     const Case cases[] = {
-        {"fixed then flexible", {Item(0, 30), Item(0, 0)}, {{0, 0, 100, 100}}, {{0, 0, 100, 30}, {0, 30, 100, 100}}, {0, 100}},
-        {"two flexible share", {Item(0, 0), Item(0, 0)}, {{0, 0, 50, 101}}, {{0, 0, 50, 51}, {0, 51, 50, 101}}, {0, 101}},
-        {"padding and child padding", {Item(0, 20, {2, 3, 4, 5}), Item(0, 10)}, {{10, 10, 110, 110}, 7},
-         {{12, 13, 106, 33}, {10, 45, 110, 55}}, {6, 45}},
-        {"fixed width aligned centre", {Item(40, 10)}, {{0, 0, 100, 100}, 0, DT_CENTER}, {{30, 0, 70, 10}}, {40, 10}},
-        {"fixed width aligned right", {Item(40, 10)}, {{0, 0, 100, 100}, 0, DT_RIGHT}, {{60, 0, 100, 10}}, {40, 10}},
-        {"min height of a flexible item", {minFlex, Item(0, 0)}, {{0, 0, 10, 100}}, {{0, 0, 10, 70}, {0, 70, 10, 100}}, {0, 100}},
-        {"max height of a flexible item", {maxFlex, Item(0, 0)}, {{0, 0, 10, 100}}, {{0, 0, 10, 10}, {0, 10, 10, 100}}, {0, 100}},
-        {"hidden and floating items take no room", {hidden, floating, Item(0, 0)}, {{0, 0, 10, 50}},
-         {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 10, 50}}, {0, 50}},
-        {"bottom alignment", {Item(0, 10)}, {{0, 0, 10, 100}, 0, DT_LEFT, DT_BOTTOM}, {{0, 90, 10, 100}}, {0, 10}},
-        {"scrolled", {Item(0, 60), Item(0, 60)}, {{0, 0, 10, 100}, 0, DT_LEFT, DT_TOP, {0, 25}},
-         {{0, -25, 10, 35}, {0, 35, 10, 95}}, {0, 120}},
+        {"fixed then flexible",
+         {Item(0, 30), Item(0, 0)},
+         {{0, 0, 100, 100}},
+         {{0, 0, 100, 30}, {0, 30, 100, 100}},
+         {0, 100}},
+        {"two flexible share",
+         {Item(0, 0), Item(0, 0)},
+         {{0, 0, 50, 101}},
+         {{0, 0, 50, 51}, {0, 51, 50, 101}},
+         {0, 101}},
+        {"padding and child padding",
+         {Item(0, 20, {2, 3, 4, 5}), Item(0, 10)},
+         {{10, 10, 110, 110}, 7},
+         {{12, 13, 106, 33}, {10, 45, 110, 55}},
+         {6, 45}},
+        {"fixed width aligned centre",
+         {Item(40, 10)},
+         {{0, 0, 100, 100}, 0, DT_CENTER},
+         {{30, 0, 70, 10}},
+         {40, 10}},
+        {"fixed width aligned right",
+         {Item(40, 10)},
+         {{0, 0, 100, 100}, 0, DT_RIGHT},
+         {{60, 0, 100, 10}},
+         {40, 10}},
+        {"min height of a flexible item",
+         {minFlex, Item(0, 0)},
+         {{0, 0, 10, 100}},
+         {{0, 0, 10, 70}, {0, 70, 10, 100}},
+         {0, 100}},
+        {"max height of a flexible item",
+         {maxFlex, Item(0, 0)},
+         {{0, 0, 10, 100}},
+         {{0, 0, 10, 10}, {0, 10, 10, 100}},
+         {0, 100}},
+        {"hidden and floating items take no room",
+         {hidden, floating, Item(0, 0)},
+         {{0, 0, 10, 50}},
+         {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 10, 50}},
+         {0, 50}},
+        {"bottom alignment",
+         {Item(0, 10)},
+         {{0, 0, 10, 100}, 0, DT_LEFT, DT_BOTTOM},
+         {{0, 90, 10, 100}},
+         {0, 10}},
+        {"scrolled",
+         {Item(0, 60), Item(0, 60)},
+         {{0, 0, 10, 100}, 0, DT_LEFT, DT_TOP, {0, 25}},
+         {{0, -25, 10, 35}, {0, 35, 10, 95}},
+         {0, 120}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
@@ -66,7 +105,8 @@ TEST_CASE("vertical stack: fixed, flexible, padding, child padding, min and max"
 
 TEST_CASE("horizontal stack: toolbar row of fixed buttons with left padding") {
     // Like the capture toolbar: 22 × 20 buttons with 6 pixels on their left, in a row 26 high.
-    std::vector<LayoutItem> items = {Item(22, 20, {6, 0, 0, 0}), Item(22, 20, {6, 0, 0, 0}), Item(1, 20, {6, 3, 0, 6}), Item(52, 20, {6, 0, 0, 0})};
+    std::vector<LayoutItem> items = {Item(22, 20, {6, 0, 0, 0}), Item(22, 20, {6, 0, 0, 0}),
+                                     Item(1, 20, {6, 3, 0, 6}), Item(52, 20, {6, 0, 0, 0})};
     StackParams p;
     p.content = {100, 203, 430, 226};
     std::vector<RECT> out = ArrangeHorizontal(items, p);

@@ -12,8 +12,15 @@ struct Surface {
         select = std::make_unique<uilib::ScopedSelect>(dc.Get(), bitmap.Get());
     }
     DWORD* Pixels() { return reinterpret_cast<DWORD*>(bits); }
-    DWORD At(int x, int y) { ::GdiFlush(); return Pixels()[y * width + x]; }
-    void Fill(DWORD value) { ::GdiFlush(); for (int i = 0; i < width * height; ++i) Pixels()[i] = value; }
+    DWORD At(int x, int y) {
+        ::GdiFlush();
+        return Pixels()[y * width + x];
+    }
+    void Fill(DWORD value) {
+        ::GdiFlush();
+        for (int i = 0; i < width * height; ++i)
+            Pixels()[i] = value;
+    }
 
     int width, height;
     BYTE* bits = nullptr;
@@ -22,15 +29,19 @@ struct Surface {
     std::unique_ptr<uilib::ScopedSelect> select;
 };
 
-}  // namespace
+} // namespace
 
 TEST_CASE("DrawColor honours the alpha of ARGB colours") {
-    struct Case { DWORD background; DWORD color; DWORD expectedRgb; };
+    struct Case {
+        DWORD background;
+        DWORD color;
+        DWORD expectedRgb;
+    };
     const Case cases[] = {
-        {0xFFFFFFFF, 0x4F000000, 0xB0B0B0},   // the capture mask over white
-        {0xFFFFFFFF, 0xFF00AEFF, 0x00AEFF},   // opaque fill
-        {0xFF000000, 0x80FFFFFF, 0x808080},   // half white over black
-        {0xFF123456, 0x00FF0000, 0x123456},   // alpha 0 draws nothing
+        {0xFFFFFFFF, 0x4F000000, 0xB0B0B0}, // the capture mask over white
+        {0xFFFFFFFF, 0xFF00AEFF, 0x00AEFF}, // opaque fill
+        {0xFF000000, 0x80FFFFFF, 0x808080}, // half white over black
+        {0xFF123456, 0x00FF0000, 0x123456}, // alpha 0 draws nothing
     };
     for (const Case& c : cases) {
         Surface s(8, 8);
@@ -68,17 +79,19 @@ TEST_CASE("an alpha mask drawn in nine parts with a hole leaves the centre untou
     // Release the mask bitmap from its DC so it can be selected for drawing.
     mask.select.reset();
     RECT all = {0, 0, w, h};
-    CRenderEngine::DrawImage(target.dc.Get(), mask.bitmap.Get(), all, all, all, {10, 5, 12, 8}, true, 255, true);
+    CRenderEngine::DrawImage(target.dc.Get(), mask.bitmap.Get(), all, all, all, {10, 5, 12, 8}, true, 255,
+                             true);
     CHECK((target.At(0, 0) & 0xFFFFFF) == 0xB0B0B0);
     CHECK((target.At(w - 1, h - 1) & 0xFFFFFF) == 0xB0B0B0);
     CHECK((target.At(9, 15) & 0xFFFFFF) == 0xB0B0B0);
-    CHECK((target.At(10, 5) & 0xFFFFFF) == 0xFFFFFF);   // first centre pixel
-    CHECK((target.At(27, 21) & 0xFFFFFF) == 0xFFFFFF);  // last centre pixel
+    CHECK((target.At(10, 5) & 0xFFFFFF) == 0xFFFFFF);  // first centre pixel
+    CHECK((target.At(27, 21) & 0xFFFFFF) == 0xFFFFFF); // last centre pixel
     CHECK((target.At(28, 21) & 0xFFFFFF) == 0xB0B0B0);
     CHECK((target.At(27, 22) & 0xFFFFFF) == 0xB0B0B0);
     // The paint rectangle limits what is touched.
     target.Fill(0xFFFFFFFF);
-    CRenderEngine::DrawImage(target.dc.Get(), mask.bitmap.Get(), all, {0, 0, 5, 5}, all, {10, 5, 12, 8}, true, 255, true);
+    CRenderEngine::DrawImage(target.dc.Get(), mask.bitmap.Get(), all, {0, 0, 5, 5}, all, {10, 5, 12, 8}, true,
+                             255, true);
     CHECK((target.At(4, 4) & 0xFFFFFF) == 0xB0B0B0);
     CHECK((target.At(5, 5) & 0xFFFFFF) == 0xFFFFFF);
 }
@@ -87,7 +100,7 @@ TEST_CASE("opaque bitmaps ignore their alpha byte") {
     Surface target(6, 6);
     target.Fill(0xFFFFFFFF);
     Surface source(6, 6);
-    source.Fill(0x00336699);  // garbage alpha, as in a desktop capture
+    source.Fill(0x00336699); // garbage alpha, as in a desktop capture
     source.select.reset();
     RECT all = {0, 0, 6, 6};
     CRenderEngine::DrawImage(target.dc.Get(), source.bitmap.Get(), all, all, all, {0, 0, 0, 0}, false);

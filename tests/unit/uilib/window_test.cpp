@@ -57,7 +57,8 @@ std::string SolidBmp(int w, int h, DWORD rgb) {
         row[size_t(x * 3 + 1)] = char((rgb >> 8) & 0xFF);
         row[size_t(x * 3 + 2)] = char((rgb >> 16) & 0xFF);
     }
-    for (int y = 0; y < h; ++y) out += row;
+    for (int y = 0; y < h; ++y)
+        out += row;
     return out;
 }
 
@@ -80,7 +81,7 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 // Records every event it gets.
 class RecorderUI : public CControlUI {
-public:
+  public:
     LPCTSTR GetClass() const override { return L"Recorder"; }
     void DoEvent(TEventUI& event) override {
         events.push_back(event);
@@ -90,19 +91,20 @@ public:
 };
 
 class TestWindow : public WindowImplBase {
-public:
+  public:
     explicit TestWindow(std::wstring skin) : skin_(std::move(skin)) {}
     std::vector<std::wstring> notes;
     std::vector<std::wstring> clicks;
     int inits = 0;
     bool finalMessage = false;
 
-protected:
+  protected:
     LPCTSTR GetWindowClassName() const override { return L"UilibTestWindow"; }
     CDuiString GetSkinFile() override { return skin_.c_str(); }
     void InitWindow() override { ++inits; }
     void Notify(TNotifyUI& msg) override {
-        notes.push_back(std::wstring(msg.sType.GetData()) + L":" + (msg.pSender ? msg.pSender->GetName().GetData() : L""));
+        notes.push_back(std::wstring(msg.sType.GetData()) + L":" +
+                        (msg.pSender ? msg.pSender->GetName().GetData() : L""));
         WindowImplBase::Notify(msg);
     }
     void OnClick(TNotifyUI& msg) override {
@@ -114,10 +116,12 @@ protected:
         Close(2);
         return true;
     }
-    CControlUI* CreateControl(LPCTSTR cls) override { return wcscmp(cls, L"Recorder") == 0 ? new RecorderUI : nullptr; }
+    CControlUI* CreateControl(LPCTSTR cls) override {
+        return wcscmp(cls, L"Recorder") == 0 ? new RecorderUI : nullptr;
+    }
     void OnFinalMessage(HWND) override { finalMessage = true; }
 
-private:
+  private:
     std::wstring skin_;
 };
 
@@ -139,12 +143,15 @@ struct SkinFolder {
         folder = TempFolder();
         WriteBytes(folder + L"test.xml", Utf8(kSkin));
         WriteBytes(folder + L"broken.xml", "<Window><VerticalLayout>");
-        WriteBytes(folder + L"progress.xml",
-                   "<Window size=\"200,40\"><VerticalLayout bkcolor=\"#FF00FF00\">"
-                   "<Progress name=\"bar\" float=\"true\" pos=\"0,10,100,30\" max=\"10000\" foreimage=\"red.bmp\"/>"
-                   "</VerticalLayout></Window>");
+        WriteBytes(
+            folder + L"progress.xml",
+            "<Window size=\"200,40\"><VerticalLayout bkcolor=\"#FF00FF00\">"
+            "<Progress name=\"bar\" float=\"true\" pos=\"0,10,100,30\" max=\"10000\" foreimage=\"red.bmp\"/>"
+            "</VerticalLayout></Window>");
         WriteBytes(folder + L"red.bmp", SolidBmp(4, 4, 0xFF0000));
-        WriteBytes(folder + L"shadow.xml", "<Window size=\"100,80\" showshadow=\"true\" shadowimage=\"red.bmp\" shadowcorner=\"1,1,1,1\" shadowsize=\"5\"><Control/></Window>");
+        WriteBytes(folder + L"shadow.xml",
+                   "<Window size=\"100,80\" showshadow=\"true\" shadowimage=\"red.bmp\" "
+                   "shadowcorner=\"1,1,1,1\" shadowsize=\"5\"><Control/></Window>");
         CPaintManagerUI::ClearResourceZip();
         CPaintManagerUI::SetResourcePath(folder.c_str());
     }
@@ -161,7 +168,7 @@ void Click(HWND hwnd, int x, int y, int upX, int upY) {
     PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("a click on a button reaches Notify and OnClick") {
     SkinFolder skin;
@@ -179,7 +186,9 @@ TEST_CASE("a click on a button reaches Notify and OnClick") {
     CHECK(PumpUntil([&] { return !w.clicks.empty(); }));
     REQUIRE(w.clicks.size() == 1);
     CHECK(w.clicks[0] == L"ok");
-    auto has = [&](const wchar_t* note) { return std::find(w.notes.begin(), w.notes.end(), note) != w.notes.end(); };
+    auto has = [&](const wchar_t* note) {
+        return std::find(w.notes.begin(), w.notes.end(), note) != w.notes.end();
+    };
     CHECK(has(L"windowinit:root"));
     CHECK(has(L"setfocus:ok"));
     CHECK(has(L"click:ok"));
@@ -189,7 +198,10 @@ TEST_CASE("a click on a button reaches Notify and OnClick") {
     Click(hwnd, 20, 20, 120, 100);
     PostMessageW(hwnd, WM_NULL, 0, 0);
     CHECK(PumpUntil([&] { return w.GetPaintManager().GetCapturedControl() == nullptr; }));
-    CHECK(PumpUntil([] { MSG m; return !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE); }));
+    CHECK(PumpUntil([] {
+        MSG m;
+        return !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+    }));
     CHECK(w.clicks.empty());
     DestroyWindow(hwnd);
     CHECK(w.finalMessage);
@@ -206,13 +218,15 @@ TEST_CASE("moves go to the pressed control while the button is held outside it")
     PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 100));
     PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 100));
     CHECK(PumpUntil([&] {
-        return std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) { return e.Type == UIEVENT_BUTTONUP; });
+        return std::any_of(rec->events.begin(), rec->events.end(),
+                           [](const TEventUI& e) { return e.Type == UIEVENT_BUTTONUP; });
     }));
     bool movedOutside = std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) {
         return e.Type == UIEVENT_MOUSEMOVE && e.ptMouse.x == 5 && e.ptMouse.y == 100;
     });
     CHECK(movedOutside);
-    CHECK(std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) { return e.Type == UIEVENT_BUTTONDOWN; }));
+    CHECK(std::any_of(rec->events.begin(), rec->events.end(),
+                      [](const TEventUI& e) { return e.Type == UIEVENT_BUTTONDOWN; }));
     DestroyWindow(hwnd);
 }
 
@@ -224,7 +238,8 @@ TEST_CASE("control timers deliver timer events") {
     auto* rec = static_cast<RecorderUI*>(w.GetPaintManager().FindControl(L"rec"));
     REQUIRE(rec->SetTimer(3, 10));
     CHECK(PumpUntil([&] {
-        return std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) { return e.Type == UIEVENT_TIMER && e.wParam == 3; });
+        return std::any_of(rec->events.begin(), rec->events.end(),
+                           [](const TEventUI& e) { return e.Type == UIEVENT_TIMER && e.wParam == 3; });
     }));
     rec->KillTimer(3);
     DestroyWindow(hwnd);
@@ -270,7 +285,8 @@ TEST_CASE("images from the skin, registered bitmaps and the painted picture") {
 
     BYTE* bits = nullptr;
     HBITMAP blue = CRenderEngine::CreateARGB32Bitmap(nullptr, 8, 8, &bits);
-    for (int i = 0; i < 64; ++i) reinterpret_cast<DWORD*>(bits)[i] = 0xFF0000FF;
+    for (int i = 0; i < 64; ++i)
+        reinterpret_cast<DWORD*>(bits)[i] = 0xFF0000FF;
     const TImageInfo* added = pm.AddImage(L"blueimage", blue, 8, 8, false, false);
     REQUIRE(added != nullptr);
     CHECK(pm.GetImage(L"blueimage") == added);
@@ -286,9 +302,9 @@ TEST_CASE("images from the skin, registered bitmaps and the painted picture") {
         GdiFlush();
     }
     auto at = [&](int x, int y) { return reinterpret_cast<DWORD*>(out)[y * 200 + x] & 0xFFFFFF; };
-    CHECK(at(5, 5) == 0x00FF00);     // the root's background
-    CHECK(at(15, 65) == 0xFF0000);   // red.bmp stretched over its control
-    CHECK(at(45, 65) == 0x0000FF);   // the registered bitmap by name
+    CHECK(at(5, 5) == 0x00FF00);   // the root's background
+    CHECK(at(15, 65) == 0xFF0000); // red.bmp stretched over its control
+    CHECK(at(45, 65) == 0x0000FF); // the registered bitmap by name
     CHECK(pm.RemoveImage(L"blueimage"));
     CHECK(pm.GetImage(L"blueimage") == nullptr);
     CHECK_FALSE(pm.RemoveImage(L"blueimage"));
@@ -313,8 +329,8 @@ TEST_CASE("a registered image moves to a new name with its bitmap") {
     CHECK(moved->hBitmap == first);
     CHECK(moved->nX == 8);
     CHECK(moved->bAlpha);
-    CHECK(GetObjectType(first) == OBJ_BITMAP);   // kept, not deleted with its old entry
-    CHECK(GetObjectType(second) == 0);           // the image it replaced is gone
+    CHECK(GetObjectType(first) == OBJ_BITMAP); // kept, not deleted with its old entry
+    CHECK(GetObjectType(second) == 0);         // the image it replaced is gone
 
     CHECK_FALSE(pm.RenameImage(L"old", L"again"));
     CHECK_FALSE(pm.RenameImage(L"taken", L""));
@@ -340,9 +356,9 @@ TEST_CASE("painting with and without the back buffer shows the same picture") {
         UpdateWindow(hwnd);
         uilib::WindowDC dc(hwnd);
         auto at = [&](int x, int y) { return GetPixel(dc.Get(), x, y) & 0xFFFFFF; };
-        CHECK(at(5, 50) == RGB(0, 0xFF, 0));    // the first paint, left alone
-        CHECK(at(5, 100) == RGB(0, 0, 0xFF));   // the repainted part
-        CHECK(at(15, 65) == RGB(0xFF, 0, 0));   // red.bmp
+        CHECK(at(5, 50) == RGB(0, 0xFF, 0));  // the first paint, left alone
+        CHECK(at(5, 100) == RGB(0, 0, 0xFF)); // the repainted part
+        CHECK(at(15, 65) == RGB(0xFF, 0, 0)); // red.bmp
         DestroyWindow(hwnd);
     }
 }
@@ -428,12 +444,15 @@ TEST_CASE("keys go to the focused control; hovering shows the tooltip") {
     PostMessageW(hwnd, WM_KEYDOWN, 'A', 0);
     PostMessageW(hwnd, WM_CHAR, L'好', 0);
     CHECK(PumpUntil([&] {
-        return std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) { return e.Type == UIEVENT_CHAR && e.chKey == L'好'; });
+        return std::any_of(rec->events.begin(), rec->events.end(),
+                           [](const TEventUI& e) { return e.Type == UIEVENT_CHAR && e.chKey == L'好'; });
     }));
-    CHECK(std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) { return e.Type == UIEVENT_KEYDOWN && e.chKey == 'A'; }));
+    CHECK(std::any_of(rec->events.begin(), rec->events.end(),
+                      [](const TEventUI& e) { return e.Type == UIEVENT_KEYDOWN && e.chKey == 'A'; }));
     // Focus moving away tells the old control.
     w.GetPaintManager().SetFocus(nullptr);
-    CHECK(std::any_of(rec->events.begin(), rec->events.end(), [](const TEventUI& e) { return e.Type == UIEVENT_KILLFOCUS; }));
+    CHECK(std::any_of(rec->events.begin(), rec->events.end(),
+                      [](const TEventUI& e) { return e.Type == UIEVENT_KILLFOCUS; }));
     CHECK(std::find(w.notes.begin(), w.notes.end(), L"killfocus:rec") != w.notes.end());
 
     // The pointer really over the button, away from where other test programs put their windows:
@@ -452,14 +471,16 @@ TEST_CASE("keys go to the focused control; hovering shows the tooltip") {
 
 namespace {
 
-LRESULT CALLBACK PassThrough(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) { return DefSubclassProc(h, m, w, l); }
+LRESULT CALLBACK PassThrough(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+    return DefSubclassProc(h, m, w, l);
+}
 
 // Like a window that puts its own shadow on before the base builds the skin.
 class OwnShadowWindow : public TestWindow {
-public:
+  public:
     OwnShadowWindow() : TestWindow(L"shadow.xml") {}
 
-protected:
+  protected:
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override {
         SetWindowSubclass(m_hWnd, PassThrough, 1, 0);
         return TestWindow::OnCreate(uMsg, wParam, lParam, bHandled);
@@ -467,7 +488,7 @@ protected:
     void OnFinalMessage(HWND hwnd) override { RemoveWindowSubclass(hwnd, PassThrough, 1); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_CASE("a window with a shadow of its own gets no second one from the skin") {
     SkinFolder skin;

@@ -8,9 +8,11 @@ namespace {
 const char kSkin[] =
     "<Window size=\"300,300\"><VerticalLayout>"
     "<Combo name=\"cmbfontsize\" width=\"46\" height=\"20\" dropboxsize=\"0,140\" textpadding=\"4,0,4,0\""
-    " itemhotbkcolor=\"#FF3C96D6\" itemselectedbkcolor=\"#FF3C96D6\" itemhottextcolor=\"#FFFFFFFF\" vscrollbar=\"true\">"
+    " itemhotbkcolor=\"#FF3C96D6\" itemselectedbkcolor=\"#FF3C96D6\" itemhottextcolor=\"#FFFFFFFF\" "
+    "vscrollbar=\"true\">"
     "<ListLabelElement text=\"8\"/><ListLabelElement text=\"9\"/><ListLabelElement text=\"10\"/>"
-    "<ListLabelElement text=\"11\"/><ListLabelElement text=\"12\"/><ListLabelElement text=\"14\" selected=\"true\"/>"
+    "<ListLabelElement text=\"11\"/><ListLabelElement text=\"12\"/><ListLabelElement text=\"14\" "
+    "selected=\"true\"/>"
     "<ListLabelElement text=\"16\"/><ListLabelElement text=\"18\"/><ListLabelElement text=\"20\"/>"
     "<ListLabelElement text=\"22\"/>"
     "</Combo><Control/></VerticalLayout></Window>";
@@ -23,7 +25,7 @@ void ClickIn(HWND hwnd, POINT pt) {
     SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("combo: the skin's selection, a click opens the drop-down, a pick sends itemselect") {
     TestWindow w(kSkin);

@@ -5,13 +5,13 @@
 
 namespace {
 
-const char kSkin[] =
-    "<Window size=\"300,100\"><VerticalLayout>"
-    "<Edit name=\"msg_edit\" height=\"26\" readonly=\"true\" text=\"只读\" bkcolor=\"#FFFFFFFF\" textpadding=\"10,0,10,0\"/>"
-    "<Edit name=\"line\" height=\"26\"/>"
-    "</VerticalLayout></Window>";
+const char kSkin[] = "<Window size=\"300,100\"><VerticalLayout>"
+                     "<Edit name=\"msg_edit\" height=\"26\" readonly=\"true\" text=\"只读\" "
+                     "bkcolor=\"#FFFFFFFF\" textpadding=\"10,0,10,0\"/>"
+                     "<Edit name=\"line\" height=\"26\"/>"
+                     "</VerticalLayout></Window>";
 
-}  // namespace
+} // namespace
 
 TEST_CASE("edit: one line, Enter sends return, the read-only skin attribute holds") {
     TestWindow w(kSkin);

@@ -5,21 +5,21 @@
 
 namespace {
 
-const char kSkin[] =
-    "<Window size=\"300,200\"><VerticalLayout>"
-    "<List name=\"list\" height=\"100\" vscrollbar=\"true\" itemhotbkcolor=\"#FFEEEEEE\" itemselectedbkcolor=\"#FF3C96D6\"/>"
-    "<Control/>"
-    "</VerticalLayout></Window>";
+const char kSkin[] = "<Window size=\"300,200\"><VerticalLayout>"
+                     "<List name=\"list\" height=\"100\" vscrollbar=\"true\" itemhotbkcolor=\"#FFEEEEEE\" "
+                     "itemselectedbkcolor=\"#FF3C96D6\"/>"
+                     "<Control/>"
+                     "</VerticalLayout></Window>";
 
-const char kRow[] =
-    "<Window><Font id=\"14\" name=\"Tahoma\" size=\"14\" shared=\"true\"/>"
-    "<ListContainerElement name=\"row\" height=\"30\"><HorizontalLayout>"
-    "<Label name=\"Order\" width=\"40\"/><RichEdit name=\"EditData\" font=\"14\"/>"
-    "</HorizontalLayout></ListContainerElement></Window>";
+const char kRow[] = "<Window><Font id=\"14\" name=\"Tahoma\" size=\"14\" shared=\"true\"/>"
+                    "<ListContainerElement name=\"row\" height=\"30\"><HorizontalLayout>"
+                    "<Label name=\"Order\" width=\"40\"/><RichEdit name=\"EditData\" font=\"14\"/>"
+                    "</HorizontalLayout></ListContainerElement></Window>";
 
 CListContainerElementUI* AddRow(TestWindow& w, CListUI* list, int n) {
     CDialogBuilder builder;
-    auto* row = static_cast<CListContainerElementUI*>(builder.CreateFromMemory(kRow, sizeof kRow - 1, nullptr, &w.pm));
+    auto* row = static_cast<CListContainerElementUI*>(
+        builder.CreateFromMemory(kRow, sizeof kRow - 1, nullptr, &w.pm));
     REQUIRE(row != nullptr);
     REQUIRE(row->GetInterface(L"ListContainerElement") == row);
     REQUIRE(list->Add(row));
@@ -27,13 +27,14 @@ CListContainerElementUI* AddRow(TestWindow& w, CListUI* list, int n) {
     return row;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("list: rows, heights and the scroll position") {
     TestWindow w(kSkin);
     auto* list = w.Find<CListUI>(L"list");
     CHECK(list->GetInterface(L"List") == list);
-    for (int n = 1; n <= 10; ++n) AddRow(w, list, n);
+    for (int n = 1; n <= 10; ++n)
+        AddRow(w, list, n);
     w.Layout();
     REQUIRE(list->GetCount() == 10);
     const RECT listRect = list->GetPos();
@@ -71,7 +72,8 @@ TEST_CASE("list: a row's rich edit measures lines at its real width before the f
     auto* row = AddRow(w, list, 2);
     auto* edit = static_cast<CRichEditUI*>(row->FindSubControl(L"EditData"));
     REQUIRE(edit != nullptr);
-    for (const wchar_t* c = L"short text"; *c; ++c) edit->AppendText(std::wstring(1, *c).c_str());
+    for (const wchar_t* c = L"short text"; *c; ++c)
+        edit->AppendText(std::wstring(1, *c).c_str());
     CHECK(edit->GetLineCount() == 1);
     POINT end = edit->PosFromChar(10);
     CHECK(end.y >= row->GetPos().top);
@@ -82,7 +84,8 @@ TEST_CASE("list: a row's rich edit measures lines at its real width before the f
 TEST_CASE("list: a click selects its row, removal keeps the selection straight") {
     TestWindow w(kSkin);
     auto* list = w.Find<CListUI>(L"list");
-    for (int n = 1; n <= 5; ++n) AddRow(w, list, n);
+    for (int n = 1; n <= 5; ++n)
+        AddRow(w, list, n);
     w.Layout();
     CHECK(list->GetCurSel() == -1);
     RECT order = static_cast<CContainerUI*>(list->GetItemAt(1))->FindSubControl(L"Order")->GetPos();

@@ -23,21 +23,22 @@ int DarkPixelsIn(TestWindow& w, const RECT& rc) {
     GdiFlush();
     int dark = 0;
     for (int y = rc.top; y < rc.bottom; ++y)
-        for (int x = rc.left; x < rc.right; ++x) dark += (px[y * client.right + x] & 0xFF) < 0x80;
+        for (int x = rc.left; x < rc.right; ++x)
+            dark += (px[y * client.right + x] & 0xFF) < 0x80;
     return dark;
 }
 
-const char kSkin[] =
-    "<Window size=\"400,300\">"
-    "<Font id=\"12\" name=\"Tahoma\" size=\"12\" shared=\"false\"/>"
-    "<VerticalLayout>"
-    "<RichEdit name=\"re\" height=\"100\" font=\"12\" inset=\"4,2,4,2\" textpadding=\"3,0,0,0\" bordersize=\"1\""
-    " bordercolor=\"#FF0000\" multiline=\"true\" rich=\"false\"/>"
-    "<RichEdit name=\"single\" height=\"24\" multiline=\"false\"/>"
-    "<RichEdit name=\"narrow\" width=\"60\" height=\"100\" font=\"12\"/>"
-    "</VerticalLayout></Window>";
+const char kSkin[] = "<Window size=\"400,300\">"
+                     "<Font id=\"12\" name=\"Tahoma\" size=\"12\" shared=\"false\"/>"
+                     "<VerticalLayout>"
+                     "<RichEdit name=\"re\" height=\"100\" font=\"12\" inset=\"4,2,4,2\" "
+                     "textpadding=\"3,0,0,0\" bordersize=\"1\""
+                     " bordercolor=\"#FF0000\" multiline=\"true\" rich=\"false\"/>"
+                     "<RichEdit name=\"single\" height=\"24\" multiline=\"false\"/>"
+                     "<RichEdit name=\"narrow\" width=\"60\" height=\"100\" font=\"12\"/>"
+                     "</VerticalLayout></Window>";
 
-}  // namespace
+} // namespace
 
 TEST_CASE("rich edit: typing, new lines, positions, caret and notifications") {
     TestWindow w(kSkin);
@@ -58,14 +59,14 @@ TEST_CASE("rich edit: typing, new lines, positions, caret and notifications") {
     CHECK(re->GetText() == L"ab");
     CHECK(w.Count(L"textchanged") == 2);
     CHECK(re->GetLineCount() == 1);
-    CHECK(DarkPixelsIn(w, inside) > 10);  // the text is drawn, over a transparent background
+    CHECK(DarkPixelsIn(w, inside) > 10); // the text is drawn, over a transparent background
 
     w.Key(VK_RETURN);
     w.Type(L"c");
     CHECK(re->GetLineCount() == 2);
     CHECK(re->LineLength(0) == 2);
     CHECK(re->LineLength(1) == 1);
-    CHECK(re->GetTextLength() == 4);  // "ab\rc"
+    CHECK(re->GetTextLength() == 4); // "ab\rc"
 
     // Positions are window client coordinates inside the text rectangle (item, border, inset, padding).
     const RECT& item = re->GetPos();
@@ -140,7 +141,7 @@ TEST_CASE("rich edit: single line Enter notifies, narrow boxes wrap, undo takes 
     w.Type(L"wrap these words please");
     CHECK(narrow->GetLineCount() > 2);
     CHECK(narrow->CanUndo());
-    narrow->SetReadOnly(true);  // the text box makes itself read-only, then takes the typing back
+    narrow->SetReadOnly(true); // the text box makes itself read-only, then takes the typing back
     CHECK(narrow->Undo());
     CHECK(narrow->GetTextLength() < 23);
     CHECK(narrow->IsReadOnly());
@@ -178,7 +179,7 @@ std::wstring ClipboardText() {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("rich edit: Ctrl+A, C, X, V and Z from the keyboard") {
     TestWindow w(kSkin);

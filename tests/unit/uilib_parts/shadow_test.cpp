@@ -6,7 +6,9 @@
 
 namespace {
 
-uint32_t Alpha(uint32_t px) { return px >> 24; }
+uint32_t Alpha(uint32_t px) {
+    return px >> 24;
+}
 
 struct TestWindow {
     HWND hwnd = nullptr;
@@ -16,8 +18,9 @@ struct TestWindow {
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"ShadowTestParent";
         RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"parent", WS_POPUP | WS_VISIBLE, rc.left, rc.top,
-                               rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd =
+            CreateWindowExW(0, wc.lpszClassName, L"parent", WS_POPUP | WS_VISIBLE, rc.left, rc.top,
+                            rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~TestWindow() {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
@@ -26,7 +29,8 @@ struct TestWindow {
 
 void Pump() {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
 }
 
 RECT WindowRect(HWND h) {
@@ -39,15 +43,21 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("shadow: rectangle for size and offset") {
-    struct Case { RECT parent; int size; POINT pos; RECT expected; } cases[] = {
+    struct Case {
+        RECT parent;
+        int size;
+        POINT pos;
+        RECT expected;
+    } cases[] = {
         {{100, 100, 300, 200}, 5, {0, 0}, {95, 95, 305, 205}},
         {{100, 100, 300, 200}, 5, {2, -3}, {97, 92, 307, 202}},
         {{0, 0, 10, 10}, 0, {0, 0}, {0, 0, 10, 10}},
     };
-    for (const Case& c : cases) CHECK(SameRect(uilib::ShadowRectFor(c.parent, c.size, c.pos), c.expected));
+    for (const Case& c : cases)
+        CHECK(SameRect(uilib::ShadowRectFor(c.parent, c.size, c.pos), c.expected));
 }
 
 TEST_CASE("shadow: an image is stretched by its corners, its centre left out, alpha premultiplied") {
@@ -56,7 +66,8 @@ TEST_CASE("shadow: an image is stretched by its corners, its centre left out, al
     image.corner = {1, 1, 1, 1};
     // Corners, edges and centre each with their own alpha; colour pure white.
     const uint32_t a[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
-    for (uint32_t v : a) image.pixels.push_back((v << 24) | 0xFFFFFF);
+    for (uint32_t v : a)
+        image.pixels.push_back((v << 24) | 0xFFFFFF);
     auto px = uilib::RenderImageShadow(image, 5, 4);
     REQUIRE(px.size() == 20);
     const uint32_t expected[4][5] = {
@@ -66,7 +77,7 @@ TEST_CASE("shadow: an image is stretched by its corners, its centre left out, al
             CAPTURE(x);
             CAPTURE(y);
             CHECK(Alpha(px[y * 5 + x]) == expected[y][x]);
-            CHECK((px[y * 5 + x] & 0xFF) == expected[y][x]);  // white premultiplied = alpha
+            CHECK((px[y * 5 + x] & 0xFF) == expected[y][x]); // white premultiplied = alpha
         }
 }
 
@@ -75,13 +86,15 @@ TEST_CASE("shadow: the gradient is darkest under the window and fades outwards")
     auto px = uilib::RenderGradientShadow(RGB(255, 0, 0), 100, 5, size, cx, cy);
     REQUIRE(px.size() == size_t(cx * cy));
     CHECK(Alpha(px[10 * cx + 15]) == 100);
-    CHECK(((px[10 * cx + 15] >> 16) & 0xFF) == 100);  // red channel premultiplied
+    CHECK(((px[10 * cx + 15] >> 16) & 0xFF) == 100); // red channel premultiplied
     CHECK((px[10 * cx + 15] & 0xFFFF) == 0);
     CHECK(Alpha(px[0]) < 5);
-    for (int x = 1; x <= size; ++x) CHECK(Alpha(px[10 * cx + x]) >= Alpha(px[10 * cx + x - 1]));
+    for (int x = 1; x <= size; ++x)
+        CHECK(Alpha(px[10 * cx + x]) >= Alpha(px[10 * cx + x - 1]));
     CHECK(Alpha(px[10 * cx + 0]) < Alpha(px[10 * cx + size]));
     auto none = uilib::RenderGradientShadow(RGB(0, 0, 0), 0, 5, size, cx, cy);
-    for (uint32_t p : none) REQUIRE(p == 0);
+    for (uint32_t p : none)
+        REQUIRE(p == 0);
 }
 
 TEST_CASE("shadow: the layered window lies behind its parent and follows it") {
@@ -102,7 +115,7 @@ TEST_CASE("shadow: the layered window lies behind its parent and follows it") {
     CHECK((ex & WS_EX_NOACTIVATE) != 0);
     CHECK(IsWindowVisible(s));
     CHECK(SameRect(WindowRect(s), {95, 95, 305, 205}));
-    CHECK(GetWindow(parent.hwnd, GW_HWNDNEXT) == s);  // right behind the parent
+    CHECK(GetWindow(parent.hwnd, GW_HWNDNEXT) == s); // right behind the parent
 
     CHECK(shadow.SetPosition(2, 3));
     CHECK(SameRect(WindowRect(s), {97, 98, 307, 208}));
@@ -114,9 +127,11 @@ TEST_CASE("shadow: the layered window lies behind its parent and follows it") {
     Pump();
     CHECK(SameRect(WindowRect(s), {397, 298, 707, 408}));
 
-    struct Step { int show; bool visible; } steps[] = {
-        {SW_MINIMIZE, false}, {SW_RESTORE, true}, {SW_MAXIMIZE, false}, {SW_RESTORE, true}, {SW_HIDE, false},
-        {SW_SHOWNOACTIVATE, true}};
+    struct Step {
+        int show;
+        bool visible;
+    } steps[] = {{SW_MINIMIZE, false}, {SW_RESTORE, true}, {SW_MAXIMIZE, false},
+                 {SW_RESTORE, true},   {SW_HIDE, false},   {SW_SHOWNOACTIVATE, true}};
     for (const Step& step : steps) {
         CAPTURE(step.show);
         ShowWindow(parent.hwnd, step.show);

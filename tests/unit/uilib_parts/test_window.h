@@ -11,7 +11,7 @@
 #include "uilib/UILib.h"
 
 class TestWindow : public INotifyUI {
-public:
+  public:
     struct Note {
         std::wstring type;
         std::wstring sender;
@@ -26,8 +26,8 @@ public:
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         RegisterClassW(&wc);
         CPaintManagerUI::SetInstance(wc.hInstance);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"test", WS_POPUP | WS_VISIBLE, 10, 10, cx, cy, nullptr, nullptr,
-                               wc.hInstance, this);
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"test", WS_POPUP | WS_VISIBLE, 10, 10, cx, cy, nullptr,
+                               nullptr, wc.hInstance, this);
         REQUIRE(hwnd != nullptr);
         pm.Init(hwnd);
         CDialogBuilder builder;
@@ -49,12 +49,12 @@ public:
 
     int Count(const wchar_t* type) const {
         int n = 0;
-        for (const Note& note : notes) n += note.type == type;
+        for (const Note& note : notes)
+            n += note.type == type;
         return n;
     }
 
-    template <typename T>
-    T* Find(const wchar_t* name) {
+    template <typename T> T* Find(const wchar_t* name) {
         CControlUI* c = pm.FindControl(name);
         REQUIRE(c != nullptr);
         return static_cast<T*>(c);
@@ -83,7 +83,8 @@ public:
     }
 
     void Type(const wchar_t* text) {
-        for (const wchar_t* p = text; *p; ++p) SendMessageW(hwnd, WM_CHAR, *p, 1);
+        for (const wchar_t* p = text; *p; ++p)
+            SendMessageW(hwnd, WM_CHAR, *p, 1);
         Pump();
     }
 
@@ -97,7 +98,7 @@ public:
     CPaintManagerUI pm;
     std::vector<Note> notes;
 
-private:
+  private:
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_NCCREATE) {
             auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
@@ -105,7 +106,8 @@ private:
         }
         auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
         LRESULT result = 0;
-        if (self && self->hwnd == h && self->pm.GetPaintWindow() == h && self->pm.MessageHandler(msg, wParam, lParam, result))
+        if (self && self->hwnd == h && self->pm.GetPaintWindow() == h &&
+            self->pm.MessageHandler(msg, wParam, lParam, result))
             return result;
         return DefWindowProcW(h, msg, wParam, lParam);
     }

@@ -30,7 +30,8 @@ std::string Utf16WithBom(const std::string& utf8) {
         unsigned cp = c;
         int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
         if (extra) cp = c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += 1 + extra;
         if (cp == 0xFEFF) continue;
         wide.push_back(static_cast<wchar_t>(cp));
@@ -68,7 +69,7 @@ bool Parses(const std::string& doc, CXmlNode* root = nullptr, std::wstring* erro
     return ParseXml(doc.data(), doc.size(), root ? *root : local, error);
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("xml: a skin-like document parses the same in UTF-8, UTF-8 with BOM and UTF-16") {
     const std::string withBom(kSkin);
@@ -83,9 +84,12 @@ TEST_CASE("xml: a skin-like document parses the same in UTF-8, UTF-8 with BOM an
 }
 
 TEST_CASE("xml: references and whitespace in attribute values") {
-    struct Case { const char* value; const wchar_t* expected; } cases[] = {
+    struct Case {
+        const char* value;
+        const wchar_t* expected;
+    } cases[] = {
         {"&lt;&gt;&amp;&apos;&quot;", L"<>&'\""},
-        {"&#65;&#x42;&#X43;", nullptr},  // an upper-case X is not a hexadecimal reference
+        {"&#65;&#x42;&#X43;", nullptr}, // an upper-case X is not a hexadecimal reference
         {"&#x10FFFF;", L"\U0010FFFF"},
         {"a\tb\nc", L"a b c"},
         {"&#9;", L"\t"},
@@ -111,11 +115,35 @@ TEST_CASE("xml: references and whitespace in attribute values") {
 
 TEST_CASE("xml: malformed documents fail with a message") {
     const char* cases[] = {
-        "", "   ", "plain text", "<", "<a", "<a>", "<a></b>", "<a><b></a></b>", "<a/><b/>", "<a/>text",
-        "<a x=1/>", "<a x=\"1/>", "<a x='1\"/>", "<a x/>", "<a x=\"1\" x=\"2\"/>", "<a x=\"1\"y=\"2\"/>",
-        "<a><!-- open</a>", "<a><![CDATA[ open</a>", "<a><?pi </a>", "<!-- only a comment -->",
-        "<?xml version=\"1.0\"", "<1a/>", "<a></a >x", "<a>&bogus;</a>", "<a></>", "<!DOCTYPE a [ <a/>",
-        "\xFF\xFE<\0a\0", "<a>\xC3\x28</a>", "<a>\xE4\xB8</a>",
+        "",
+        "   ",
+        "plain text",
+        "<",
+        "<a",
+        "<a>",
+        "<a></b>",
+        "<a><b></a></b>",
+        "<a/><b/>",
+        "<a/>text",
+        "<a x=1/>",
+        "<a x=\"1/>",
+        "<a x='1\"/>",
+        "<a x/>",
+        "<a x=\"1\" x=\"2\"/>",
+        "<a x=\"1\"y=\"2\"/>",
+        "<a><!-- open</a>",
+        "<a><![CDATA[ open</a>",
+        "<a><?pi </a>",
+        "<!-- only a comment -->",
+        "<?xml version=\"1.0\"",
+        "<1a/>",
+        "<a></a >x",
+        "<a>&bogus;</a>",
+        "<a></>",
+        "<!DOCTYPE a [ <a/>",
+        "\xFF\xFE<\0a\0",
+        "<a>\xC3\x28</a>",
+        "<a>\xE4\xB8</a>",
     };
     for (const char* c : cases) {
         CAPTURE(c);
@@ -130,12 +158,17 @@ TEST_CASE("xml: malformed documents fail with a message") {
 }
 
 TEST_CASE("xml: nesting is limited, deep input fails quickly") {
-    struct Case { int depth; bool ok; } cases[] = {{1, true}, {kXmlMaxDepth, true}, {kXmlMaxDepth + 1, false}, {200000, false}};
+    struct Case {
+        int depth;
+        bool ok;
+    } cases[] = {{1, true}, {kXmlMaxDepth, true}, {kXmlMaxDepth + 1, false}, {200000, false}};
     for (const Case& c : cases) {
         CAPTURE(c.depth);
         std::string doc;
-        for (int i = 0; i < c.depth; ++i) doc += "<n>";
-        for (int i = 0; i < c.depth; ++i) doc += "</n>";
+        for (int i = 0; i < c.depth; ++i)
+            doc += "<n>";
+        for (int i = 0; i < c.depth; ++i)
+            doc += "</n>";
         CHECK(Parses(doc) == c.ok);
     }
 }

@@ -13,7 +13,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes MainZip() { return Bytes(kMainZip, kMainZip + sizeof kMainZip); }
+Bytes MainZip() {
+    return Bytes(kMainZip, kMainZip + sizeof kMainZip);
+}
 
 // Offset of the central directory header of `name` (ASCII names only).
 size_t CentralHeaderOf(const Bytes& zip, const char* name) {
@@ -28,7 +30,8 @@ size_t CentralHeaderOf(const Bytes& zip, const char* name) {
 }
 
 void Put32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 bool ReadsAs(const CZipArchive& zip, const wchar_t* name, const std::string& expected) {
@@ -36,14 +39,19 @@ bool ReadsAs(const CZipArchive& zip, const wchar_t* name, const std::string& exp
     return zip.Read(name, out) && std::string(out.begin(), out.end()) == expected;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("zip: members are found by name whatever the case and separator") {
     CZipArchive zip;
     REQUIRE(zip.OpenMemory(kMainZip, sizeof kMainZip));
-    CHECK(zip.Names() == std::vector<std::wstring>{L"a.txt", L"Skin/Main.xml", L"图片/按钮.png", L"empty.bin"});
+    CHECK(zip.Names() ==
+          std::vector<std::wstring>{L"a.txt", L"Skin/Main.xml", L"图片/按钮.png", L"empty.bin"});
 
-    struct Case { const wchar_t* name; bool found; size_t size; } cases[] = {
+    struct Case {
+        const wchar_t* name;
+        bool found;
+        size_t size;
+    } cases[] = {
         {L"a.txt", true, 5},
         {L"A.TXT", true, 5},
         {L"skin\\main.xml", true, kSkinXmlSize},
@@ -64,7 +72,8 @@ TEST_CASE("zip: members are found by name whatever the case and separator") {
     CHECK(ReadsAs(zip, L"a.txt", "hello"));
     Bytes png;
     REQUIRE(zip.Read(L"图片/按钮.png", png));
-    for (size_t i = 0; i < png.size(); ++i) REQUIRE(png[i] == i % 256);
+    for (size_t i = 0; i < png.size(); ++i)
+        REQUIRE(png[i] == i % 256);
     Bytes xml;
     REQUIRE(zip.Read(L"Skin/Main.xml", xml));
     CHECK(std::string(xml.begin(), xml.begin() + 7) == "<Window");
@@ -104,8 +113,11 @@ TEST_CASE("zip: OpenMemory keeps its own copy and OpenFile reads a file") {
 
 TEST_CASE("zip: input that is not an archive is refused") {
     const std::string inputs[] = {
-        "", "PK", "not a zip at all, just some text that is long enough to hold an end record",
-        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::string(22, '\0'),
+        "",
+        "PK",
+        "not a zip at all, just some text that is long enough to hold an end record",
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        std::string(22, '\0'),
         std::string("PK\x05\x06", 4) + std::string(18, '\xff'),
     };
     for (const std::string& in : inputs) {
@@ -124,7 +136,7 @@ TEST_CASE("zip: a truncated archive fails to open or to read, never returns wron
         CAPTURE(cut);
         CZipArchive zip;
         if (!zip.OpenMemory(whole.data(), cut)) continue;
-        CHECK_FALSE(zip.Contains(L"a.txt"));  // with the end record cut off nothing can be listed
+        CHECK_FALSE(zip.Contains(L"a.txt")); // with the end record cut off nothing can be listed
     }
 }
 
@@ -132,7 +144,7 @@ TEST_CASE("zip: damaged members fail to read while the others still read") {
     struct Case {
         const char* what;
         const char* member;
-        size_t field;  // offset in the central header, or 0 to damage the data
+        size_t field; // offset in the central header, or 0 to damage the data
         uint32_t value;
     } cases[] = {
         {"bad CRC field", "a.txt", 16, 0x12345678},
@@ -176,7 +188,12 @@ TEST_CASE("zip: a central directory that claims too much is refused") {
     const Bytes whole = MainZip();
     size_t end = whole.size() - 22;
     REQUIRE(whole[end] == 0x50);
-    struct Case { const char* what; size_t field; uint32_t value; size_t width; } cases[] = {
+    struct Case {
+        const char* what;
+        size_t field;
+        uint32_t value;
+        size_t width;
+    } cases[] = {
         {"entry count beyond the directory", 10, 0xFFFF, 2},
         {"directory larger than the file", 12, 0xFFFFFF00, 4},
         {"directory offset beyond the file", 16, 0xFFFFFF00, 4},
@@ -184,7 +201,8 @@ TEST_CASE("zip: a central directory that claims too much is refused") {
     for (const Case& c : cases) {
         CAPTURE(c.what);
         Bytes bytes = whole;
-        for (size_t i = 0; i < c.width; ++i) bytes[end + c.field + i] = static_cast<unsigned char>(c.value >> (8 * i));
+        for (size_t i = 0; i < c.width; ++i)
+            bytes[end + c.field + i] = static_cast<unsigned char>(c.value >> (8 * i));
         CZipArchive zip;
         CHECK_FALSE(zip.OpenMemory(bytes.data(), bytes.size()));
     }

@@ -8,15 +8,15 @@
 #include "uninst/core/RemovalFileSystem.h"
 
 struct tagFakeItem {
-    std::wstring path;  // no trailing separator
+    std::wstring path; // no trailing separator
     bool folder = false;
     bool link = false;
-    bool readOnly = false;  // delete refused, rename allowed
-    bool locked = false;    // in use without delete sharing: delete and rename refused
+    bool readOnly = false; // delete refused, rename allowed
+    bool locked = false;   // in use without delete sharing: delete and rename refused
 };
 
 class CFakeFileSystem : public uninst::IRemovalFileSystem {
-public:
+  public:
     std::vector<tagFakeItem> items;
     std::vector<std::wstring> log;
 
@@ -25,7 +25,8 @@ public:
     bool Exists(const std::wstring& path) const { return Find(path) != nullptr; }
     std::vector<std::wstring> Paths() const {
         std::vector<std::wstring> out;
-        for (const auto& item : items) out.push_back(item.path);
+        for (const auto& item : items)
+            out.push_back(item.path);
         return out;
     }
 
@@ -70,9 +71,10 @@ public:
     }
     std::wstring TempFolder() override { return L"T:\\tmp\\"; }
 
-private:
+  private:
     static std::wstring Key(std::wstring path) {
-        while (!path.empty() && path.back() == L'\\') path.pop_back();
+        while (!path.empty() && path.back() == L'\\')
+            path.pop_back();
         return path;
     }
     tagFakeItem* Find(const std::wstring& path) {
@@ -82,15 +84,19 @@ private:
         }
         return nullptr;
     }
-    const tagFakeItem* Find(const std::wstring& path) const { return const_cast<CFakeFileSystem*>(this)->Find(path); }
+    const tagFakeItem* Find(const std::wstring& path) const {
+        return const_cast<CFakeFileSystem*>(this)->Find(path);
+    }
     bool HasChildren(const std::wstring& path) const {
         std::wstring prefix = Key(path) + L"\\";
-        return std::any_of(items.begin(), items.end(),
-                           [&](const tagFakeItem& i) { return i.path.compare(0, prefix.size(), prefix) == 0; });
+        return std::any_of(items.begin(), items.end(), [&](const tagFakeItem& i) {
+            return i.path.compare(0, prefix.size(), prefix) == 0;
+        });
     }
     void Erase(const std::wstring& path) {
         std::wstring key = Key(path);
-        items.erase(std::remove_if(items.begin(), items.end(), [&](const tagFakeItem& i) { return i.path == key; }),
-                    items.end());
+        items.erase(
+            std::remove_if(items.begin(), items.end(), [&](const tagFakeItem& i) { return i.path == key; }),
+            items.end());
     }
 };

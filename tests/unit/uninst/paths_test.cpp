@@ -63,7 +63,10 @@ TEST_CASE("ExpandFolderPlaceholders replaces every occurrence, exact case, in ta
     }
     // Every value is asked for on every expansion; a value is expanded by the later entries.
     int asked = 0;
-    auto counting = [&](int i) { ++asked; return i == 0 ? std::wstring(L"{sys}") : std::wstring(L"S"); };
+    auto counting = [&](int i) {
+        ++asked;
+        return i == 0 ? std::wstring(L"{sys}") : std::wstring(L"S");
+    };
     CHECK(ExpandFolderPlaceholders(L"{commonappdata}", counting) == L"S");
     CHECK(asked == kPlaceholderCount);
 }
@@ -76,8 +79,9 @@ TEST_CASE("the system's placeholders give full paths without a trailing separato
 }
 
 TEST_CASE("stage 2 refuses what is no installation folder") {
-    const std::vector<std::wstring> guarded = {L"C:\\windows", L"C:\\windows\\system32", L"C:\\Program Files",
-                                               L"C:\\users\\me", L"C:\\users\\me\\Desktop", L"C:\\users\\me\\Temp\\"};
+    const std::vector<std::wstring> guarded = {
+        L"C:\\windows",   L"C:\\windows\\system32",  L"C:\\Program Files",
+        L"C:\\users\\me", L"C:\\users\\me\\Desktop", L"C:\\users\\me\\Temp\\"};
     struct Case {
         const wchar_t* argument;
         bool isFile;
@@ -86,7 +90,8 @@ TEST_CASE("stage 2 refuses what is no installation folder") {
     } cases[] = {
         {L"C:\\Program Files\\Capturo\\Uninst.exe", true, L"C:\\Program Files\\Capturo\\", Refusal::None},
         {L"D:\\Apps\\Capturo\\uninst.EXE", true, L"D:\\Apps\\Capturo\\", Refusal::None},
-        {L"C:\\users\\me\\Desktop\\Capturo\\Uninst.exe", true, L"C:\\users\\me\\Desktop\\Capturo\\", Refusal::None},
+        {L"C:\\users\\me\\Desktop\\Capturo\\Uninst.exe", true, L"C:\\users\\me\\Desktop\\Capturo\\",
+         Refusal::None},
         {L"D:\\Apps\\Capturo\\Uninst.exe", false, L"D:\\Apps\\Capturo\\", Refusal::NotInstalledUninstaller},
         {L"D:\\Apps\\Capturo\\Setup.exe", true, L"D:\\Apps\\Capturo\\", Refusal::NotInstalledUninstaller},
         {L"", false, L"\\", Refusal::NotInstalledUninstaller},

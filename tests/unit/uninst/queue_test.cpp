@@ -12,10 +12,12 @@ using namespace uninst;
 namespace {
 
 class CLog : public IRemovalProgress {
-public:
+  public:
     std::vector<std::wstring> events;
     void SelectPage(int page) override { events.push_back(L"page " + std::to_wstring(page)); }
-    void SetRange(int a, int b) override { events.push_back(L"range " + std::to_wstring(a) + L" " + std::to_wstring(b)); }
+    void SetRange(int a, int b) override {
+        events.push_back(L"range " + std::to_wstring(a) + L" " + std::to_wstring(b));
+    }
     void SetValue(int v) override { events.push_back(L"value " + std::to_wstring(v)); }
     void SetText(const std::wstring& t) override { events.push_back(t); }
 };
@@ -25,7 +27,8 @@ constexpr UINT_PTR kFlushTimer = 77;
 
 // Runs the window's messages through the queue until `done` or the deadline.
 template <typename Done>
-void PumpUntil(HWND window, CProgressQueue& queue, IRemovalProgress& controls, Done done, DWORD milliseconds) {
+void PumpUntil(HWND window, CProgressQueue& queue, IRemovalProgress& controls, Done done,
+               DWORD milliseconds) {
     const DWORD deadline = GetTickCount() + milliseconds;
     while (!done() && GetTickCount() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
@@ -36,7 +39,7 @@ void PumpUntil(HWND window, CProgressQueue& queue, IRemovalProgress& controls, D
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("changes made on another thread are applied on the window's thread in the order made") {
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -89,14 +92,16 @@ TEST_CASE("the last change before a slow step arrives without waiting for the ne
     HANDLE firstApplied = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE stepDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread worker([&] {
-        queue.SetValue(37);                          // wakes the window
+        queue.SetValue(37); // wakes the window
         WaitForSingleObject(firstApplied, 10000);
-        queue.SetValue(38);                          // soon after: gathered for the next wake-up
-        WaitForSingleObject(stepDone, 10000);        // a slow step: no change follows for a while
+        queue.SetValue(38);                   // soon after: gathered for the next wake-up
+        WaitForSingleObject(stepDone, 10000); // a slow step: no change follows for a while
     });
-    PumpUntil(window, queue, applied, [&] { return !applied.events.empty(); }, 10000);
+    PumpUntil(
+        window, queue, applied, [&] { return !applied.events.empty(); }, 10000);
     SetEvent(firstApplied);
-    PumpUntil(window, queue, applied, [&] { return applied.events.size() >= 2; }, 3000);
+    PumpUntil(
+        window, queue, applied, [&] { return applied.events.size() >= 2; }, 3000);
     SetEvent(stepDone);
     worker.join();
     CHECK(applied.events == std::vector<std::wstring>{L"value 37", L"value 38"});

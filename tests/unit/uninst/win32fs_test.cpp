@@ -10,7 +10,7 @@ using namespace uninst;
 namespace {
 
 class CNoProgress : public IRemovalProgress {
-public:
+  public:
     void SelectPage(int) override {}
     void SetRange(int, int) override {}
     void SetValue(int) override {}
@@ -29,9 +29,11 @@ void WriteFile(const std::wstring& path) {
     CloseHandle(h);
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
-}  // namespace
+} // namespace
 
 TEST_CASE("SameFinalPath drops the long-path prefix and ignores case") {
     struct Case {
