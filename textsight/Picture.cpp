@@ -1,8 +1,6 @@
 // BMP decoding and the resampling and normalisation of picture parts, in plain pixel code.
 #include "Picture.h"
 
-#include <windows.h>
-
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -88,23 +86,6 @@ bool DecodeBmp(const uint8_t* data, size_t size, Picture& out) {
             dst[0] = row[0], dst[1] = row[1], dst[2] = row[2];
     }
     return true;
-}
-
-bool ReadBmpFile(const std::wstring& path, Picture& out) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 54 && size.QuadPart < (1LL << 31);
-    std::vector<uint8_t> bytes;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD read = 0;
-        ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-             read == bytes.size();
-    }
-    CloseHandle(file);
-    return ok && DecodeBmp(bytes.data(), bytes.size(), out);
 }
 
 Picture Resample(const Picture& picture, const Box& region, int width, int height) {

@@ -62,3 +62,16 @@ paths = [
 ]
 for i, fields in enumerate(paths):
     put('fuzz_uninst_paths', 'paths%d' % i, wide('\n'.join(fields)))
+
+# Pictures as the capture writes them for recognition: 24-bit bottom-up BMPs, and 32-bit ones.
+from PIL import Image, ImageDraw
+for i, (size, mode) in enumerate([((40, 12), 'RGB'), ((7, 5), 'RGB'), ((33, 9), 'RGBA'), ((1, 1), 'RGB')]):
+    picture = Image.new(mode, size, 'white')
+    ImageDraw.Draw(picture).text((1, 0), 'Ab', fill='black')
+    buf = io.BytesIO()
+    picture.save(buf, 'BMP')
+    put('fuzz_bmp', 'picture%d.bmp' % i, buf.getvalue())
+
+# Model outputs: a map with a text-like block and a score table with a few confident steps.
+block = bytes([12, 8]) + bytes(200 if 3 <= x <= 9 and 2 <= y <= 5 else 10 for y in range(8) for x in range(12))
+put('fuzz_engine_output', 'block', block + bytes([4, 10]) + bytes((250 if (i % 4) == (i // 4) % 4 else 3) for i in range(40)))
