@@ -14,18 +14,23 @@ using namespace textsight;
 
 namespace {
 
-float Unit(uint8_t b) { return b / 255.f; }
+float Unit(uint8_t b) {
+    return b / 255.f;
+}
 
 void Detection(const uint8_t* data, size_t size) {
     if (size < 3) return;
     const int width = 1 + data[0] % 48, height = 1 + data[1] % 48;
     ProbabilityMap map(width, height);
-    for (size_t i = 0; i < map.p.size(); ++i) map.p[i] = Unit(data[2 + i % (size - 2)] ^ uint8_t(i));
+    for (size_t i = 0; i < map.p.size(); ++i)
+        map.p[i] = Unit(data[2 + i % (size - 2)] ^ uint8_t(i));
     const std::vector<Box> boxes = TextBoxes(map, DetectSettings{});
-    for (const Box& b : boxes) FUZZ_CHECK(b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height);
+    for (const Box& b : boxes)
+        FUZZ_CHECK(b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height);
     std::vector<int> order = ReadingOrder(boxes);
     std::sort(order.begin(), order.end());
-    for (size_t i = 0; i < order.size(); ++i) FUZZ_CHECK(order[i] == int(i));
+    for (size_t i = 0; i < order.size(); ++i)
+        FUZZ_CHECK(order[i] == int(i));
     for (const Tile& tile : PlanTiles(width * 40, height * 40, 1024, 64))
         FUZZ_CHECK(tile.area.Width() > 0 && tile.area.Height() > 0);
 }
@@ -34,20 +39,23 @@ void Recognition(const uint8_t* data, size_t size) {
     if (size < 3) return;
     const int classes = 2 + data[0] % 6, steps = 1 + data[1] % 40;
     std::vector<float> scores(size_t(classes) * steps);
-    for (size_t i = 0; i < scores.size(); ++i) scores[i] = Unit(data[2 + i % (size - 2)]);
+    for (size_t i = 0; i < scores.size(); ++i)
+        scores[i] = Unit(data[2 + i % (size - 2)]);
     const std::vector<CtcGlyph> glyphs = DecodeCtc(scores.data(), steps, classes);
-    for (const CtcGlyph& g : glyphs) FUZZ_CHECK(g.cls > 0 && g.cls < classes && g.firstStep <= g.lastStep);
-    const std::vector<std::string> keys = {"a", "中", "1", "口"};  // classes past them read as a space
+    for (const CtcGlyph& g : glyphs)
+        FUZZ_CHECK(g.cls > 0 && g.cls < classes && g.firstStep <= g.lastStep);
+    const std::vector<std::string> keys = {"a", "中", "1", "口"}; // classes past them read as a space
     std::vector<Character> line = CharactersOf(glyphs, keys, 8.0, 0);
     InkProfile ink;
     ink.columns.resize(size_t(steps) * 8);
-    for (size_t i = 0; i < ink.columns.size(); ++i) ink.columns[i] = data[i % size] & 1;
+    for (size_t i = 0; i < ink.columns.size(); ++i)
+        ink.columns[i] = data[i % size] & 1;
     ink.inkHeight = data[size - 1] % 20;
     DropStrays(line, ink, TextSettings{});
     RestoreSpaces(line, ink, TextSettings{});
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t half = size / 2;
