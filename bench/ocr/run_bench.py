@@ -2,17 +2,20 @@
 """Recognition benchmark: character error rate overall, per language and per category; the first
 recognition (models loaded) and the warm median time per picture; two dense full screens (1920 x 1080
 and 3840 x 2160) with their time and the working set the engine adds, and the working set after the
-engine released its models. Beside it, where the host has it, the raw Linux Tesseract (eng+chi_sim,
-default settings) on the same pictures, the road textsight used before.
+engine released its models. Beside it, when --reference names one, another engine's command on the same
+pictures ("{}" stands for the picture; it prints word rows as tab-separated values: level, page,
+block, paragraph, line, word, left, top, width, height, confidence, text), such as the engine
+textsight used before.
 
 CER is measured twice: with both texts' lines put into rows the same way (what was read), and with
 textsight's own line order against the order the lines were drawn in (what was read, in what order).
 
-Usage: run_bench.py [--build DIR] [--corpus DIR] [--count N] [--only N] [--no-screens] [--no-tesseract]
+Usage: run_bench.py [--build DIR] [--corpus DIR] [--count N] [--only N] [--no-screens] [--reference COMMAND]
                     [--details FILE]
 Run it after `eval "$(tools/clone-prefix.sh build/jobs/NAME)"` so that Wine uses a private prefix.
 """
 import argparse
+import shlex
 import json
 import os
 import shutil
@@ -87,9 +90,9 @@ def ocrbench(build, paths, env=None, wait=None):
     return results, memory
 
 
-def tesseract(path):
+def reference_engine(command, path):
     start = time.perf_counter()
-    run = subprocess.run(["tesseract", path, "stdout", "-l", "eng+chi_sim", "tsv"], capture_output=True,
+    run = subprocess.run([a.replace("{}", path) for a in shlex.split(command)], capture_output=True,
                          timeout=300)
     elapsed = (time.perf_counter() - start) * 1000
     groups = {}
@@ -123,7 +126,7 @@ def cer_table(truth, ours, raw, details):
         if raw:
             d.append(edit_distance(ref, page_text(raw[i]["lines"])))
         details.append({"file": item["file"], "truth": ref, "textsight": page_text(ours[i]["lines"], True),
-                        "tesseract": page_text(raw[i]["lines"]) if raw else None, "errors": d})
+                        "reference": page_text(raw[i]["lines"]) if raw else None, "errors": d})
         for c in categories(item):
             s = sums.setdefault(c, [0, 0] + [0] * len(d))
             s[0] += len(ref)
@@ -135,7 +138,7 @@ def cer_table(truth, ours, raw, details):
 
 def print_table(sums, with_raw):
     head = "%-18s %5s %7s %10s %12s" % ("category", "pics", "chars", "textsight", "(its order)")
-    print(head + (" %10s" % "tesseract" if with_raw else ""))
+    print(head + (" %10s" % "reference" if with_raw else ""))
     for c in sorted(sums, key=lambda c: (c != "all", c)):
         s = sums[c]
         cells = ["%9.1f%%" % (100.0 * v / max(s[0], 1)) for v in s[2:]]
@@ -149,7 +152,7 @@ def main():
     ap.add_argument("--count", type=int, default=108)
     ap.add_argument("--only", type=int, default=0, help="use only the first N pictures")
     ap.add_argument("--no-screens", action="store_true")
-    ap.add_argument("--no-tesseract", action="store_true")
+    ap.add_argument("--reference", metavar="COMMAND")
     ap.add_argument("--details", default=None, help="write each picture's texts to this JSON file")
     args = ap.parse_args()
     corpus = os.path.abspath(args.corpus)
@@ -161,10 +164,10 @@ def main():
     if args.only:
         truth = truth[:args.only]
     paths = [os.path.join(corpus, t["file"]) for t in truth]
-    with_raw = not args.no_tesseract and shutil.which("tesseract") is not None
+    with_raw = bool(args.reference)
 
     ours, memory = ocrbench(args.build, paths)
-    raw = [tesseract(p) for p in paths] if with_raw else None
+    raw = [reference_engine(args.reference, p) for p in paths] if with_raw else None
     details = []
     sums = cer_table(truth, ours, raw, details)
 
@@ -183,7 +186,7 @@ def main():
             figures[key + " cpu s"] = warm["cpu"] / 1000
             figures[key + " peak MB"] = (warm["peak"] - mem["before"]) / 2**20
             figures[key + " released MB"] = (mem.get("released", 0) - mem["before"]) / 2**20
-            s = cer_table([item], [warm], [tesseract(path)] if with_raw else None, details)
+            s = cer_table([item], [warm], [reference_engine(args.reference, path)] if with_raw else None, details)
             for c, v in s.items():
                 sums[c] = v
     if args.details:
@@ -200,7 +203,7 @@ def main():
     print("first recognition (models loaded): %.2f s" % figures["first s"])
     print("machine load (1-minute average on %d cores): %.1f" % (os.cpu_count(), os.getloadavg()[0]))
     print("warm median per picture: %.3f s (CPU %.3f s)" % (figures["warm median s"], figures["warm median cpu s"]) +
-          ("   (tesseract: %.3f s)" % (statistics.median(r["ms"] for r in raw) / 1000) if raw else ""))
+          ("   (reference: %.3f s)" % (statistics.median(r["ms"] for r in raw) / 1000) if raw else ""))
     print("peak working set added over the corpus: %.0f MB" % figures["corpus peak MB"])
     for key in ("1080p", "4K"):
         if key + " s" in figures:
