@@ -2,6 +2,7 @@
 // releases the models once no job has come for the idle time.
 #include "Engine.h"
 
+#include "FileHandle.h"
 #include "Settings.h"
 #include "textsight.h"
 
@@ -114,12 +115,11 @@ class CEngine {
 // looking into a slow one.
 void Trace(const std::wstring& file, const std::string& line) {
     if (file.empty()) return;
-    HANDLE f = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
+    FileHandle f =
+        OpenFileHandle(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    if (!f) return;
     DWORD written = 0;
-    WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(f);
+    WriteFile(f.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Pipeline.h"
 
 #include "Ansi.h"
+#include "FileHandle.h"
 #include "Order.h"
 #include "Settings.h"
 
@@ -29,15 +30,13 @@ int RoundUp32(int v) {
 }
 
 bool ReadKeys(const std::wstring& path, std::vector<std::string>& keys) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    FileHandle file = OpenFileHandle(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    if (!file) return false;
     std::string bytes;
     char buffer[65536];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
         bytes.append(buffer, read);
-    CloseHandle(file);
     keys.clear();
     size_t start = 0;
     while (start < bytes.size()) {
