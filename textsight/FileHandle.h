@@ -19,4 +19,4 @@ inline FileHandle OpenFileHandle(const wchar_t* path, DWORD access, DWORD share,
     return FileHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
-}  // namespace textsight
+} // namespace textsight
