@@ -46,6 +46,7 @@ class CEngine {
         pipeline.tileSize = settings.tileSize;
         pipeline.tileOverlap = settings.tileOverlap;
         pipeline.detectShortSide = settings.detectShortSide;
+        pipeline.lineThreads = settings.threads;
         Recognition outcome;
         std::string error;
         if (!RecognisePicture(models_, picture, pipeline, outcome.lines, error))

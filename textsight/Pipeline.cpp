@@ -8,9 +8,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace textsight {
 namespace {
@@ -133,6 +138,44 @@ bool ReadLine(Models& models, const Picture& picture, const Box& box, const Pipe
     return true;
 }
 
+// Reads every box on `settings.lineThreads` threads, each taking the next unread box; the lines
+// come back in the boxes' order, unreadable ones left out. False when a model run fails.
+bool ReadLines(Models& models, const Picture& picture, const std::vector<Box>& boxes,
+               const PipelineSettings& settings, std::vector<TextLine>& read, std::string& error) {
+    std::vector<TextLine> lines(boxes.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorLock;
+    auto work = [&]() noexcept {
+        std::string message;
+        try {
+            for (size_t i = next++; i < boxes.size() && !failed; i = next++)
+                if (!ReadLine(models, picture, boxes[i], settings, lines[i], message)) break;
+        } catch (const std::bad_alloc&) {
+            message = "out of memory";
+        }
+        if (message.empty()) return;
+        failed = true;
+        std::lock_guard<std::mutex> lock(errorLock);
+        if (error.empty()) error = message;
+    };
+    const size_t helpers = std::min(boxes.size(), static_cast<size_t>(std::max(1, settings.lineThreads))) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 0; i < helpers && boxes.size() > 1; ++i)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers than asked: the lines are read all the same.
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    if (failed) return false;
+    for (TextLine& line : lines)
+        if (!line.text.empty()) read.push_back(std::move(line));
+    return true;
+}
+
 // Opens one model; run on a thread of its own so that both models load at once.
 struct OpenJob {
     CRuntime* runtime = nullptr;
@@ -142,14 +185,12 @@ struct OpenJob {
     std::string error;
 };
 
-DWORD WINAPI OpenModelProc(void* parameter) {
-    OpenJob& job = *static_cast<OpenJob*>(parameter);
+void OpenModelProc(OpenJob* job) noexcept {
     try {
-        job.model = job.runtime->OpenModel(job.path, job.settings, job.error);
+        job->model = job->runtime->OpenModel(job->path, job->settings, job->error);
     } catch (const std::bad_alloc&) {
-        job.error = "out of memory";
+        job->error = "out of memory";
     }
-    return 0;
 }
 
 } // namespace
@@ -159,19 +200,24 @@ bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Mod
     models.Clear();
     models.runtime = CRuntime::Load(JoinPath(folder, kRuntimeFile), error);
     if (!models.runtime) return false;
-    OpenJob recogniser{models.runtime.get(), JoinPath(folder, kRecogniserFile), settings, nullptr, {}};
-    HANDLE thread = CreateThread(nullptr, 0, OpenModelProc, &recogniser, 0, nullptr);
-    if (!thread) OpenModelProc(&recogniser);
+    // One line is too small a run to share between threads; lines are read side by side instead
+    // (ReadLines), each run on one thread.
+    SessionSettings single = settings;
+    single.intraOpThreads = 1;
+    OpenJob recogniser{models.runtime.get(), JoinPath(folder, kRecogniserFile), single, nullptr, {}};
+    std::thread thread;
+    try {
+        thread = std::thread(OpenModelProc, &recogniser);
+    } catch (const std::system_error&) {
+        OpenModelProc(&recogniser);
+    }
     try {
         models.detector = models.runtime->OpenModel(JoinPath(folder, kDetectorFile), settings, error);
     } catch (const std::bad_alloc&) {
         // The other thread still uses `recogniser`: wait for it before leaving.
         error = "out of memory";
     }
-    if (thread) {
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-    }
+    if (thread.joinable()) thread.join();
     models.recogniser = std::move(recogniser.model);
     if (!models.recogniser && error.empty()) error = recogniser.error;
     if (models.detector && models.recogniser && !ReadKeys(JoinPath(folder, kKeysFile), models.keys))
@@ -238,11 +284,7 @@ bool RecognisePicture(Models& models, const Picture& picture, const PipelineSett
     std::vector<Box> boxes = ToPicture(TextBoxes(map, settings.detect), scale, picture.width, picture.height);
     map = ProbabilityMap();
     std::vector<TextLine> read;
-    for (const Box& box : boxes) {
-        TextLine line;
-        if (!ReadLine(models, picture, box, settings, line, error)) return false;
-        if (!line.text.empty()) read.push_back(line);
-    }
+    if (!ReadLines(models, picture, boxes, settings, read, error)) return false;
     std::vector<Box> readBoxes;
     for (const TextLine& line : read)
         readBoxes.push_back(line.box);

@@ -1,5 +1,5 @@
-// One recognition on loaded models: detection (upscaled or in tiles), one recogniser run per line,
-// the line clean-up and the reading order.
+// One recognition on loaded models: detection (upscaled or in tiles), one recogniser run per line
+// (several lines at once), the line clean-up and the reading order.
 #pragma once
 
 #include "Detect.h"
@@ -36,6 +36,7 @@ bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Mod
 struct PipelineSettings {
     int tileSize = 1024, tileOverlap = 64;
     int detectShortSide = 128;
+    int lineThreads = 2; // lines read side by side
     DetectSettings detect;
     TextSettings text;
     float minConfidence = 0.5f; // lines read with less mean confidence are dropped

@@ -9,7 +9,7 @@ namespace textsight {
 struct Settings {
     std::wstring partsFolder;  // the runtime library and the models: the library's own folder
     int idleSeconds = 120;     // idle=: models are released after this long without a job
-    int threads = 2;           // threads=: the runtime's threads per run
+    int threads = 2;           // threads=: detection's threads, and lines read at once
     bool memoryArena = true;   // arena=: the runtime keeps freed memory for the next run
     int tileSize = 1024;       // tile=: big pictures are detected in tiles this big
     int tileOverlap = 64;      // overlap=

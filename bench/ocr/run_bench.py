@@ -10,8 +10,12 @@ textsight used before.
 CER is measured twice: with both texts' lines put into rows the same way (what was read), and with
 textsight's own line order against the order the lines were drawn in (what was read, in what order).
 
-Usage: run_bench.py [--build DIR] [--corpus DIR] [--count N] [--only N] [--no-screens] [--reference COMMAND]
-                    [--details FILE]
+A second corpus, bench/ocr/apps, holds screenshots of real programs (Wine's Notepad with Chinese and
+English lines in a CJK face, its menu, regedit, winecfg) with their text typed by hand, row by row;
+its CER compares textsight's rows with those rows (--no-apps leaves it out).
+
+Usage: run_bench.py [--build DIR] [--corpus DIR] [--count N] [--only N] [--no-screens] [--no-apps]
+                    [--reference COMMAND] [--details FILE]
 Run it after `eval "$(tools/clone-prefix.sh build/jobs/NAME)"` so that Wine uses a private prefix.
 """
 import argparse
@@ -25,7 +29,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-TARGETS = {"CER all": 3.0, "CER per language": 4.0, "warm median s": 0.25, "first s": 1.0, "1080p s": 4.0,
+APPS = os.path.join(ROOT, "bench", "ocr", "apps")
+TARGETS = {"CER all": 3.0, "CER per language": 4.0, "CER apps": 2.0, "warm median s": 0.25, "first s": 1.0, "1080p s": 4.0,
            "4K s": 10.0, "1080p peak MB": 400, "4K peak MB": 700, "released MB": 30}
 
 
@@ -108,6 +113,34 @@ def reference_engine(command, path):
     return {"lines": [{"text": " ".join(g["words"]), "box": g["box"]} for g in groups.values()], "ms": elapsed}
 
 
+def app_table(build, details):
+    """CER on the real programs' screenshots: each picture as a BMP (what textsight reads), its rows
+    against the rows typed by hand."""
+    from PIL import Image
+    with open(os.path.join(APPS, "truth.json"), encoding="utf-8") as f:
+        truth = json.load(f)
+    with tempfile.TemporaryDirectory() as tmp:
+        paths = []
+        for item in truth:
+            path = os.path.join(tmp, os.path.splitext(item["file"])[0] + ".bmp")
+            Image.open(os.path.join(APPS, item["file"])).convert("RGB").save(path)
+            paths.append(path)
+        ours, _ = ocrbench(build, paths)
+    sums = {}
+    for item, result in zip(truth, ours):
+        ref = "\n".join(" ".join(line.split()) for line in item["rows"])
+        got = page_text(result["lines"])
+        errors = edit_distance(ref, got)
+        details.append({"file": item["file"], "truth": ref, "textsight": got, "errors": [errors]})
+        for c in ("apps", "app " + item["program"]):
+            s = sums.setdefault(c, [0, 0, 0, 0])
+            s[0] += len(ref)
+            s[1] += 1
+            s[2] += errors
+            s[3] += errors
+    return sums
+
+
 def categories(item):
     if item["layout"] == "screen":
         return ["screen %d" % item["height"]]
@@ -141,7 +174,7 @@ def print_table(sums, with_raw):
     for c in sorted(sums, key=lambda c: (c != "all", c)):
         s = sums[c]
         cells = ["%9.1f%%" % (100.0 * v / max(s[0], 1)) for v in s[2:]]
-        print("%-18s %5d %7d %10s %12s" % (c, s[1], s[0], cells[0], cells[1]) + (" %10s" % cells[2] if with_raw else ""))
+        print("%-18s %5d %7d %10s %12s" % (c, s[1], s[0], cells[0], cells[1]) + (" %10s" % (cells[2] if len(cells) > 2 else "-") if with_raw else ""))
 
 
 def main():
@@ -151,6 +184,7 @@ def main():
     ap.add_argument("--count", type=int, default=108)
     ap.add_argument("--only", type=int, default=0, help="use only the first N pictures")
     ap.add_argument("--no-screens", action="store_true")
+    ap.add_argument("--no-apps", action="store_true")
     ap.add_argument("--reference", metavar="COMMAND")
     ap.add_argument("--details", default=None, help="write each picture's texts to this JSON file")
     args = ap.parse_args()
@@ -188,6 +222,8 @@ def main():
             s = cer_table([item], [warm], [reference_engine(args.reference, path)] if with_raw else None, details)
             for c, v in s.items():
                 sums[c] = v
+    if not args.no_apps:
+        sums.update(app_table(args.build, details))
     if args.details:
         with open(args.details, "w", encoding="utf-8") as f:
             json.dump(details, f, ensure_ascii=False, indent=1)
@@ -211,6 +247,8 @@ def main():
                                               figures[key + " peak MB"], figures[key + " released MB"]))
     languages = [sums[c][2] / max(sums[c][0], 1) * 100 for c in sums if c.startswith("language ")]
     checks = [("CER all", sums["all"][2] / max(sums["all"][0], 1) * 100), ("CER per language", max(languages))]
+    if "apps" in sums:
+        checks.append(("CER apps", sums["apps"][2] / max(sums["apps"][0], 1) * 100))
     checks += [(k, figures[k]) for k in ("warm median s", "first s")]
     for key in ("1080p", "4K"):
         if key + " s" in figures:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "capturo/annotate/Palette.h"
-#include "capturo/annotate/PaintItem.h"
+#include "capturo/annotate/PaintKind.h"
 
 struct tagToolStyles {
     // Indexed by kind - 1: rectangle, ellipse, arrow, brush (widths) and text (colours).
@@ -42,8 +42,15 @@ std::wstring StylesFilePath(const std::wstring& exePath);
 // The same for the running executable.
 std::wstring StylesFilePath();
 
+// One value read from the file as the style it gives: a colour index outside 1..16 gives red, a
+// width outside kMinFileWidth..kMaxFileWidth gives kMissingWidth. No system call.
+void ApplyStyleValue(tagToolStyles& styles, const tagSettingsKey& key, int value);
+// The value a key is written as: the palette index of the colour, or the width.
+int StyleValue(const tagToolStyles& styles, const tagSettingsKey& key);
+
 // Missing, unreadable or out-of-range values give the defaults (red, width 2); widths from 1
 // to 100 are taken as they are. An empty path reads nothing and leaves `styles` as it is.
 void LoadStyles(const std::wstring& iniPath, tagToolStyles& styles);
-// Writes all nine keys; colours as palette indices. Write failures are passed over.
+// Writes all nine keys; colours as palette indices. A write that fails (no room, a locked or
+// read-only file, a missing folder) changes nothing and is passed over.
 void SaveStyles(const std::wstring& iniPath, const tagToolStyles& styles);

@@ -764,6 +764,44 @@ def test_settings_that_cannot_be_written_lose_nothing_else(session, desktop, cap
         assert not os.path.exists(ini)
 
 
+def test_settings_on_a_full_disk_are_left_whole(session, desktop, capturo):
+    """Rewriting main.ini on a disk without room once cut it short at the last block that fit,
+    losing what the other sections held; now the file stays as it was and the session ends normally."""
+    source = os.path.dirname(capturo)
+    folder = os.path.join(session.dir, "full-settings")
+    os.makedirs(folder, exist_ok=True)
+    room = sum(os.path.getsize(os.path.join(source, n)) for n in os.listdir(source)) + (1 << 20)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={room}", "tmpfs", folder]).returncode != 0:
+        pytest.skip("a small file system needs mount rights")
+    try:
+        for name in os.listdir(source):
+            shutil.copy(os.path.join(source, name), folder)
+        ini = os.path.join(folder, "main.ini")
+        # Just under a block: the nine keys make the file grow into one more.
+        original = b"[Info]\r\nArrowColor=14\r\n[Mine]\r\nkeep=" + b"x" * 4049 + b"\r\n"
+        with open(ini, "wb") as f:
+            f.write(original)
+        with open(os.path.join(folder, "filler"), "wb") as f:
+            try:
+                while True:
+                    f.write(b"\0" * 4096)
+                    f.flush()
+            except OSError:
+                pass
+        cap = Annotation(session, desktop, os.path.join(folder, "Capturo.exe"))
+        cap.tool("arrow")
+        cap.colour(1)
+        cap.stroke([(1100, 600), (1400, 450)])
+        cap.wait_colour_near((1400, 450), PALETTE[1], "the arrow")
+        image = cap.copy_by_done()
+        assert image is not None and image.size == (600, 500), "the copy is not lost"
+        with open(ini, "rb") as f:
+            assert f.read() == original
+        assert not os.path.exists(ini + ".tmp")
+    finally:
+        subprocess.run(["umount", "-l", folder])
+
+
 def test_a_clipboard_held_by_another_process_makes_the_copy_fail_quietly(session, desktop, capturo):
     session.clear_clipboard()
     cap = Annotation(session, desktop, capturo)

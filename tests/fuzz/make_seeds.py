@@ -75,3 +75,9 @@ for i, (size, mode) in enumerate([((40, 12), 'RGB'), ((7, 5), 'RGB'), ((33, 9), 
 # Model outputs: a map with a text-like block and a score table with a few confident steps.
 block = bytes([12, 8]) + bytes(200 if 3 <= x <= 9 and 2 <= y <= 5 else 10 for y in range(8) for x in range(12))
 put('fuzz_engine_output', 'block', block + bytes([4, 10]) + bytes((250 if (i % 4) == (i // 4) % 4 else 3) for i in range(40)))
+
+# The nine numbers of main.ini as written (colour indices, then widths), and out-of-range ones.
+import struct
+for i, values in enumerate([[11, 11, 14, 11, 11, 2, 2, 8, 2], [1, 16, 0, -1, 17, 1, 100, 0, 101],
+                            [-2**31, 2**31 - 1, 5, 6, 7, 4, 4, 4, 4]]):
+    put('fuzz_styles', 'ini%d' % i, struct.pack('<9i', *values))

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-30}; shift || true
 build=$root/build/fuzz
-targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=(fuzz_zip fuzz_xml fuzz_values fuzz_uninst_paths fuzz_bmp fuzz_engine_output)
+targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=(fuzz_zip fuzz_xml fuzz_values fuzz_uninst_paths fuzz_bmp fuzz_engine_output fuzz_styles)
 declare -A dicts=([fuzz_xml]=xml.dict [fuzz_values]=values.dict [fuzz_uninst_paths]=paths.dict)
 
 if [ ! -f "$build/build.ninja" ]; then

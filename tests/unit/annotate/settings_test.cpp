@@ -133,3 +133,27 @@ TEST_CASE("saving leaves other keys alone and does not fail without a folder") {
     SaveStyles(L"", styles);
     CHECK(AllDefaults(styles));
 }
+
+TEST_CASE("a file locked by another handle is left as it was, with no copy beside it") {
+    const std::string original = "[Info]\r\nArrowColor=14\r\n[Mine]\r\nkeep=1\r\n";
+    struct Case {
+        const char* name;
+        DWORD share;
+    };
+    const Case cases[] = {{"no sharing", 0}, {"shared for reading only", FILE_SHARE_READ}};
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        const std::wstring ini = FreshIni(original);
+        {
+            uilib::KernelHandle holder(
+                ::CreateFileW(ini.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr));
+            REQUIRE(holder);
+            tagToolStyles styles;
+            styles.widths[kKindArrow - 1] = 8;
+            SaveStyles(ini, styles);
+        }
+        const std::vector<uint8_t> bytes = ReadFileBytes(ini);
+        CHECK(std::string(bytes.begin(), bytes.end()) == original);
+        CHECK_FALSE(FileExists(ini + L".tmp"));
+    }
+}
