@@ -781,13 +781,14 @@ def test_settings_on_a_full_disk_are_left_whole(session, desktop, capturo):
         original = b"[Info]\r\nArrowColor=14\r\n[Mine]\r\nkeep=" + b"x" * 4049 + b"\r\n"
         with open(ini, "wb") as f:
             f.write(original)
-        with open(os.path.join(folder, "filler"), "wb") as f:
-            try:
-                while True:
-                    f.write(b"\0" * 4096)
-                    f.flush()
-            except OSError:
+        filler = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(filler, b"\0" * 4096):
                 pass
+        except OSError:
+            pass
+        finally:
+            os.close(filler)
         cap = Annotation(session, desktop, os.path.join(folder, "Capturo.exe"))
         cap.tool("arrow")
         cap.colour(1)
