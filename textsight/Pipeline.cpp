@@ -129,6 +129,7 @@ bool ReadLine(Models& models, const Picture& picture, const Box& box, const Pipe
     InkProfile ink = InkOf(picture, box, inkBox);
     DropStrays(characters, ink, settings.text);
     RestoreSpaces(characters, ink, settings.text);
+    NarrowBrackets(characters);
     float confidence = MeanConfidence(characters);
     std::string text = JoinCharacters(characters);
     if (text.empty() || confidence < settings.minConfidence) return true;

@@ -17,6 +17,10 @@ bool IsStray(const std::string& text) {
            std::end(kStrayCharacters);
 }
 
+bool IsClosingBracket(const std::string& text) {
+    return text == ")" || text == "\xEF\xBC\x89";
+}
+
 bool IsSpace(const Character& c) {
     return c.text == " ";
 }
@@ -132,12 +136,37 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
             (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
         auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
         bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b) && digit(a) != digit(b);
-        if (!mixed && !latin) continue;
-        if (gap(line[i - 1], line[i]) < (mixed ? settings.spaceGap : latinSpace)) continue;
+        const double between = gap(line[i - 1], line[i]);
+        // Menu items: "文件(F)" then "编辑(E)", a wide gap after the bracket that ends an item.
+        const bool item = IsClosingBracket(line[i - 1].text) && !IsSpace(line[i]);
+        const bool wide = item && between >= settings.wideGap;
+        if (!wide && !mixed && !latin) continue;
+        if (!wide && between < (mixed ? settings.spaceGap : latinSpace)) continue;
         int centre = (line[i - 1].centre + line[i].centre) / 2;
         line.insert(line.begin() + i,
                     Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});
         ++i;
+    }
+}
+
+void NarrowBrackets(std::vector<Character>& line) {
+    static const std::string kWideOpen = "\xEF\xBC\x88", kWideClose = "\xEF\xBC\x89";
+    auto opens = [](const std::string& t) { return t == "(" || t == kWideOpen; };
+    auto closes = [](const std::string& t) { return t == ")" || t == kWideClose; };
+    for (size_t open = 0; open < line.size(); ++open) {
+        if (!opens(line[open].text)) continue;
+        size_t close = open + 1;
+        bool ascii = true, content = false;
+        for (; close < line.size() && !opens(line[close].text) && !closes(line[close].text); ++close) {
+            ascii = ascii && FirstCodePoint(line[close].text) < 0x80;
+            content = content || !IsSpace(line[close]);
+        }
+        if (close == line.size() || !closes(line[close].text)) continue;
+        if (ascii && content) {
+            line[open].text = "(";
+            line[close].text = ")";
+        }
+        open = close;
     }
 }
 

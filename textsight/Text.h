@@ -48,6 +48,7 @@ struct TextSettings {
     float falseSpaceGap = 0.2f;   // a space the model read between Latin letters closer than this is none
     float strayGap = 0.3f;        // an icon-like character this far from the text is not part of it
     float iconDigitGap = 0.6f; // a leading "0" this far from the text, read with low confidence, is an icon
+    float wideGap = 0.9f;      // a closing bracket this far from what follows ends a word (menu items)
 };
 
 // Drops icon and bullet characters at the ends of a line that stand apart from its text, and
@@ -56,8 +57,14 @@ void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextS
 
 // Inserts a space between a Chinese and a Latin character where the picture has a gap, and between
 // a Latin letter and a digit where it has a gap much wider than the line's usual one between letters;
-// drops a space the model read between Latin characters that the picture shows close together.
+// drops a space the model read between Latin characters that the picture shows close together;
+// and puts one after a closing bracket followed by a gap wider than `wideGap` of the text's height.
 void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings);
+
+// Brackets round Latin text, as in "文件(F)" or "(LGPL)", read as full-width: the model takes them for
+// Chinese ones beside Chinese text, while such text sets the narrow ones. A pair whose content is
+// all ASCII becomes "(" and ")"; pairs round Chinese text stay as read.
+void NarrowBrackets(std::vector<Character>& line);
 
 // The line's text: characters joined, runs of spaces made one, no space at either end.
 std::string JoinCharacters(const std::vector<Character>& line);

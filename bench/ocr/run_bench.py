@@ -34,8 +34,8 @@ TARGETS = {"CER all": 3.0, "CER per language": 4.0, "CER apps": 2.0, "warm media
            "4K s": 10.0, "1080p peak MB": 400, "4K peak MB": 700, "released MB": 30}
 
 
-def rows(lines):
-    """Rows top to bottom, each row left to right."""
+def row_groups(lines):
+    """Lines grouped in rows top to bottom, each row left to right."""
     lines = sorted(lines, key=lambda l: l["box"][1] + l["box"][3])
     out, i = [], 0
     while i < len(lines):
@@ -43,9 +43,14 @@ def rows(lines):
         j = i + 1
         while j < len(lines) and lines[j]["box"][1] + lines[j]["box"][3] < 2 * bottom:
             j += 1
-        out += sorted(lines[i:j], key=lambda l: l["box"][0])
+        out.append(sorted(lines[i:j], key=lambda l: l["box"][0]))
         i = j
     return out
+
+
+def rows(lines):
+    """Rows top to bottom, each row left to right."""
+    return [line for row in row_groups(lines) for line in row]
 
 
 def page_text(lines, keep_order=False):
@@ -129,7 +134,8 @@ def app_table(build, details):
     sums = {}
     for item, result in zip(truth, ours):
         ref = "\n".join(" ".join(line.split()) for line in item["rows"])
-        got = page_text(result["lines"])
+        # How a row is cut into blocks is no misreading: a row's blocks are joined by a space.
+        got = "\n".join(" ".join(" ".join(l["text"].split()) for l in row) for row in row_groups(result["lines"]))
         errors = edit_distance(ref, got)
         details.append({"file": item["file"], "truth": ref, "textsight": got, "errors": [errors]})
         for c in ("apps", "app " + item["program"]):

@@ -340,11 +340,40 @@ TEST_CASE("spaces follow the picture's gaps between Chinese and Latin words, and
         {"Chinese punctuation gets none", Line({{"：", 4}, {"1", 14}}), "####......####", "：1"},
         {"a space the model gave is not doubled", Line({{"打", 4}, {" ", 10}, {"A", 16}}), "######.....#####",
          "打 A"},
+        {"menu items far apart", Line({{"件", 3}, {")", 8}, {"编", 24}, {"辑", 33}}),
+         "##########.............##########", "件) 编辑"},
+        {"a full-width comma's gap is no space", Line({{"序", 4}, {"，", 13}, {"可", 24}}),
+         "############.............#########", "序，可"},
     };
     for (auto& c : cases) {
         CAPTURE(c.name);
         RestoreSpaces(c.line, Ink(c.ink, 12), TextSettings());
         CHECK(JoinCharacters(c.line) == c.text);
+    }
+}
+
+TEST_CASE("brackets round Latin text are the narrow ones, round Chinese text as read") {
+    struct {
+        const char* name;
+        std::vector<std::string> characters;
+        std::string text;
+    } cases[] = {
+        {"an access key", {"文", "件", "（", "F", "）"}, "文件(F)"},
+        {"one side read wide", {"视", "图", "(", "V", "）"}, "视图(V)"},
+        {"a Latin word", {"议", "（", "L", "G", "P", "L", "）"}, "议(LGPL)"},
+        {"Chinese inside stays", {"（", "见", "附", "件", "）"}, "（见附件）"},
+        {"mixed inside stays", {"（", "附", "件", "A", "）"}, "（附件A）"},
+        {"no closing bracket", {"（", "F", "x"}, "（Fx"},
+        {"empty brackets stay", {"（", "）"}, "（）"},
+        {"two pairs", {"（", "1", "）", "（", "2", ")"}, "(1)(2)"},
+    };
+    for (auto& c : cases) {
+        CAPTURE(c.name);
+        std::vector<Character> line;
+        for (const std::string& t : c.characters)
+            line.push_back({t, 0.9f, 0});
+        NarrowBrackets(line);
+        CHECK(JoinCharacters(line) == c.text);
     }
 }
 
