@@ -85,8 +85,8 @@ struct ProcessBasicInformation {
 };
 using NtQueryInformationProcessFn = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
 constexpr size_t kGdiTableSlots = 0x10000;
-// PEB.GdiSharedHandleTable in a 64-bit process.
-constexpr size_t kPebGdiTableOffset = 0xF8;
+// PEB.GdiSharedHandleTable (read from a process of the same bitness as this one).
+constexpr size_t kPebGdiTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
 
 long CountGdiTableEntries(HANDLE process) {
     const auto query = reinterpret_cast<NtQueryInformationProcessFn>(
