@@ -27,6 +27,8 @@ class CMagnifierOverlay {
 
     // True when the flag changed; the caller repaints.
     bool SetShown(bool shown);
+    // While on, the panel shows, hidden or not, that a colour was copied. The caller repaints.
+    void SetCopiedNote(bool on) { copiedNote_ = on; }
     // The panel's place for the cursor where it is now.
     RECT PanelRect() const;
 
@@ -37,6 +39,7 @@ class CMagnifierOverlay {
     std::wstring colorText_;
     std::wstring sizeText_;
     std::wstring hintText_ = L"双击完成截图";
+    bool copiedNote_ = false;
     RECT lastPanelRect_{};
     RECT lastLabelRect_{};
 };
