@@ -9,6 +9,7 @@
 
 #include "capturo/annotate/ImageExport.h"
 #include "capturo/app/PinGeometry.h"
+#include "uilib/core/Platform.h"
 
 namespace {
 
@@ -127,14 +128,19 @@ LRESULT CPinWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         BeginDrag();
         return 0;
     case WM_MOUSEMOVE:
-        if (dragging_) DragTo();
+        if (dragging_) DragTo((wParam & MK_LBUTTON) != 0);
         return 0;
     case WM_LBUTTONUP:
         if (dragging_) ReleaseCapture();
         dragging_ = false;
         return 0;
     case WM_CAPTURECHANGED:
-        dragging_ = false;
+        // Wine takes the capture away from a window that moves: while the button is held, the
+        // drag goes on and takes it back.
+        if (uilib::IsWine() && dragging_ && lParam == 0 && GetKeyState(VK_LBUTTON) < 0)
+            SetCapture(hwnd_);
+        else
+            dragging_ = false;
         return 0;
     case WM_LBUTTONDBLCLK:
         DestroyWindow(hwnd_);
@@ -184,7 +190,11 @@ void CPinWindow::BeginDrag() {
     SetCapture(hwnd_);
 }
 
-void CPinWindow::DragTo() {
+void CPinWindow::DragTo(bool buttonHeld) {
+    if (!buttonHeld) {
+        dragging_ = false;
+        return;
+    }
     const POINT p = MessageCursor();
     origin_ = POINT{dragOrigin_.x + p.x - dragCursor_.x, dragOrigin_.y + p.y - dragCursor_.y};
     Place();

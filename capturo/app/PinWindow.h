@@ -35,7 +35,7 @@ class CPinWindow {
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void Paint();
     void BeginDrag();
-    void DragTo();
+    void DragTo(bool buttonHeld);
     void OnWheel(WPARAM wParam, LPARAM lParam);
     void SetZoom(int percent, POINT cursor);
     void SetOpacity(int percent);

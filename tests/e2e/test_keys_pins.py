@@ -12,7 +12,7 @@ import os
 import pytest
 
 from harness import BUILD, WM_HOTKEY
-from test_annotate import RED, Annotation, capturo, has_colour_near, menus_shown, wait_box  # noqa: F401
+from test_annotate import RED, Annotation, capturo, has_colour_near, menus_shown, settled_box, wait_box  # noqa: F401
 from test_capture import FRAME, Capture, close, desktop, dim, pointer  # noqa: F401
 
 PIN_CLASS = "CapturoPin"
@@ -54,6 +54,17 @@ def fixed(cap, start, end):
     cap.s.wait_pixel(end[0] - 331, end[1] + 7, (0xE9, 0xEE, 0xF5), tolerance=1)
 
 
+def drag_pin(cap, start, dx, dy, step=16):
+    """Drags with the left button from `start` by (dx, dy) in small steps, as a hand does: the pin
+    follows each step, so the pointer never leaves it."""
+    cap.move(*start)
+    cap.s.mouse_down()
+    steps = max(1, max(abs(dx), abs(dy)) // step)
+    for i in range(1, steps + 1):
+        cap.move(start[0] + dx * i // steps, start[1] + dy * i // steps)
+    cap.s.mouse_up()
+
+
 def copied_text(session):
     session.wait_clipboard_format("CF_UNICODETEXT")
     return session.clipboard_unicode().rstrip("\0"), session.clipboard_text()
@@ -76,9 +87,13 @@ def test_arrows_move_the_cursor_and_c_copies_the_colour_under_it(session, deskto
     colour_box, hint = magnifier_line(start, 0), magnifier_line(start, 2)
     before = session.wait_stable(box=colour_box, timeout=30).crop(colour_box)
     hint_before = session.crop(hint)
+    # The colour as the window shows it: the shaded cell, dimmed or not as detection left it.
+    shown = session.pixel(*start)
+    assert close(shown, SHADE) or close(shown, dim(SHADE)), shown
     session.clear_clipboard()
     session.key("c")
-    assert copied_text(session) == ("84, 84, 84", b"84, 84, 84")
+    text = "%d, %d, %d" % shown
+    assert copied_text(session) == (text, text.encode())
     session.wait_for(lambda: session.crop(hint) != hint_before, what="the note that the colour was copied")
     session.wait_for(lambda: session.crop(hint) == hint_before, timeout=5, what="the hint back after a second")
     assert cap.app.running, "C leaves the session on"
@@ -87,13 +102,17 @@ def test_arrows_move_the_cursor_and_c_copies_the_colour_under_it(session, deskto
     session.wait_for(lambda: pointer(session) == (start[0] + 1, start[1]), what="the pointer one pixel right")
     moved = magnifier_line((start[0] + 1, start[1]), 0)
     session.wait_for(lambda: session.crop(moved) != before, what="the colour text of the next pixel")
+    shown = session.pixel(start[0] + 1, start[1])
+    assert close(shown, GREY) or close(shown, dim(GREY)), shown
     session.clear_clipboard()
     session.key("c")
-    assert copied_text(session) == ("112, 112, 112", b"112, 112, 112")
+    text = "%d, %d, %d" % shown
+    assert copied_text(session) == (text, text.encode())
     # The magnifier shows hexadecimal while Ctrl is held, and so does the copy.
     session.clear_clipboard()
     session.key("ctrl+c")
-    assert copied_text(session) == ("#707070", b"#707070")
+    text = "#%02X%02X%02X" % shown
+    assert copied_text(session) == (text, text.encode())
     assert cap.app.running
     for key, step in (("Down", (0, 1)), ("Left", (-1, 0)), ("Up", (0, -1))):
         want = tuple(a + b for a, b in zip(pointer(session), step))
@@ -178,8 +197,9 @@ def test_keys_belong_to_the_text_box_while_it_has_the_focus(session, desktop, ca
     wait_box(session, (1200, 300, 1230, 360), "the new box")
     session.type_text("ab")
     session.key("Left", "c", "Return", "shift+Right", "Up")
-    session.wait_stable(box=cap.sel, quiet=0.5, timeout=10)
-    assert cap.app.running, "Enter made a new line, not a copy"
+    rect = settled_box(session, 305, 1205)
+    assert rect[0] == 1200 and rect[1] == 300, "the box stays where it was"
+    assert cap.app.running, "Enter went to the box, not to a copy"
     assert session.clipboard_text() == b"kept", "C was typed, not a colour copied"
     session.clear_clipboard()
     cap.button("done")
@@ -210,14 +230,8 @@ def test_ctrl_t_pins_the_selection_which_drags_zooms_copies_and_closes(session, 
     shot = session.screenshot("pin")
     assert close(shot.getpixel((SEL[0] - 1, SEL[1] + 50)), FRAME), "the border"
 
-    # Dragged by 5 cells right and 3 down: over other cells, still the same picture.
-    centre = pin.centre
-    cap.move(*centre)
-    session.mouse_down()
-    for i in range(1, 6):
-        cap.move(centre[0] + 8 * i, centre[1] + 5 * i)
-    cap.move(centre[0] + 40 + 600, centre[1] + 24 + 400)
-    session.mouse_up()
+    # Dragged by 80 cells right and 53 down: over other cells, still the same picture.
+    drag_pin(cap, pin.centre, 640, 424)
     moved = (SEL[0] - 1 + 640, SEL[1] - 1 + 424, SEL[2] + 1 + 640, SEL[3] + 1 + 424)
     session.wait_for(lambda: session.window_rect(pin.hwnd) == moved, what="the pin dragged")
     pin = wait_pin(session)[0]
@@ -286,11 +300,7 @@ def test_a_resident_instance_keeps_its_pin_through_the_next_session(session, des
     pin = wait_pin(session)[0]
     session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="the session ended")
     # Moved off its place, so that the next session's desktop differs where it lies.
-    cap.move(*pin.centre)
-    session.mouse_down()
-    for i in range(1, 5):
-        cap.move(pin.centre[0] + 100 * i, pin.centre[1] + 75 * i)
-    session.mouse_up()
+    drag_pin(cap, pin.centre, 400, 300)
     pin = session.wait_for(lambda: (lambda p: p[0] if p and p[0].rect[0] == SEL[0] - 1 + 400 else None)(pins(session)),
                            what="the pin dragged")
     picture = desktop.crop(SEL)
