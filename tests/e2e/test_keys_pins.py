@@ -309,9 +309,11 @@ def test_a_resident_instance_keeps_its_pin_through_the_next_session(session, des
     cap.desk = session.wait_stable(timeout=30)       # what the next session freezes: the pin in it
     session.post(hwnd, WM_HOTKEY, 1018, 0)
     session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 1920, 1080), what="the next session")
-    # The new session's frozen desktop holds the pin, dimmed, and detection frames it.
+    # The new session's frozen desktop holds the pin (dimmed, or not once detection frames it),
+    # and detection frames it: the frame lies over the pin, so the capture window is above it.
     l, t, r, b = pin.rect
-    session.wait_for(lambda: close(session.pixel(l + 60, t + 60), dim(picture.getpixel((59, 59)))),
+    inside = picture.getpixel((59, 59))
+    session.wait_for(lambda: any(close(session.pixel(l + 60, t + 60), c) for c in (inside, dim(inside))),
                      what="the pin in the frozen desktop")
     cap.move(l + 20, t + 20)
     cap.wait_frame_on(pin.rect, "the pin framed by detection")
