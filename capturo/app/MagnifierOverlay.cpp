@@ -31,6 +31,12 @@ bool CMagnifierOverlay::SetShown(bool shown) {
     return changed;
 }
 
+bool CMagnifierOverlay::TakeFirstNotePaint() {
+    if (!notePainted_ || noteTaken_) return false;
+    noteTaken_ = true;
+    return true;
+}
+
 bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tagSelectionInsets& insets) {
     sizeText_ = SelectionSizeText(screen, insets);
     const POINT labelOrigin = SizeLabelOrigin(screen, insets);
@@ -53,6 +59,7 @@ bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tag
     }
     colorText_ = PixelColourText(pixel, GetKeyState(VK_CONTROL) < 0);
     lastPanelRect_ = panel;
+    notePainted_ = notePainted_ || copiedNote_;
     return DrawMagnifier(dc, colorText_, panel, zoom, source, sizeText_,
                          copiedNote_ ? kCopiedHint : hintText_);
 }

@@ -91,9 +91,10 @@ void CScrCaptureWnd::CopyColourUnderCursor() {
     }
     if (pixel == CLR_INVALID) return;
     if (!CopyTextToClipboard(m_hWnd, ColourClipboardText(pixel, Held(VK_CONTROL)))) return;
+    // The note's second starts when it is first painted (PaintOverlay), however busy the machine.
+    KillTimer(m_hWnd, kColourNoteTimer);
     magnifier_.SetCopiedNote(true);
     RepaintMagnifier();
-    SetTimer(m_hWnd, kColourNoteTimer, 1000, nullptr);
 }
 
 void CScrCaptureWnd::EndColourNote() {

@@ -109,7 +109,9 @@ LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
 // ---- the magnifier overlay ----
 
 bool CScrCaptureWnd::PaintOverlay(HDC dc) {
-    return magnifier_.Paint(dc, m_hWnd, GetScreenRect(), selection_.Insets());
+    const bool painted = magnifier_.Paint(dc, m_hWnd, GetScreenRect(), selection_.Insets());
+    if (magnifier_.TakeFirstNotePaint()) SetTimer(m_hWnd, kColourNoteTimer, 1000, nullptr);
+    return painted;
 }
 
 // Showing or hiding the panel repaints where it is or will be.

@@ -119,7 +119,7 @@ class CScrCaptureWnd : public WindowImplBase,
     void RepaintMagnifier();
     bool HitToolbarOrPanels(POINT p) const { return annotation_.HitToolbarOrPanels(p.x, p.y); }
 
-    // The second after the C key during which the magnifier says the colour was copied.
+    // The second, from its first paint, during which the magnifier says the colour was copied.
     static constexpr UINT_PTR kColourNoteTimer = 0x0E14;
     // Keys of a shown session (ScrCaptureKeys.cpp); true when the key was one of them.
     bool OnSessionKey(WPARAM key);

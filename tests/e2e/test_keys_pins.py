@@ -54,14 +54,18 @@ def fixed(cap, start, end):
     cap.s.wait_pixel(end[0] - 331, end[1] + 7, (0xE9, 0xEE, 0xF5), tolerance=1)
 
 
-def drag_pin(cap, start, dx, dy, step=16):
-    """Drags with the left button from `start` by (dx, dy) in small steps, as a hand does: the pin
-    follows each step, so the pointer never leaves it."""
+def drag_pin(cap, pin, dx, dy, step=40):
+    """Drags the pin by (dx, dy) from its centre in steps, as a hand does: each step waits for the
+    pin to follow, so that the pointer never leaves it, however slow the machine."""
+    start, rect = pin.centre, pin.rect
     cap.move(*start)
     cap.s.mouse_down()
     steps = max(1, max(abs(dx), abs(dy)) // step)
     for i in range(1, steps + 1):
-        cap.move(start[0] + dx * i // steps, start[1] + dy * i // steps)
+        ox, oy = dx * i // steps, dy * i // steps
+        cap.move(start[0] + ox, start[1] + oy)
+        want = (rect[0] + ox, rect[1] + oy, rect[2] + ox, rect[3] + oy)
+        cap.s.wait_for(lambda: cap.s.window_rect(pin.hwnd) == want, what=f"the pin dragged to {want[:2]}")
     cap.s.mouse_up()
 
 
@@ -92,10 +96,11 @@ def test_arrows_move_the_cursor_and_c_copies_the_colour_under_it(session, deskto
     assert close(shown, SHADE) or close(shown, dim(SHADE)), shown
     session.clear_clipboard()
     session.key("c")
-    text = "%d, %d, %d" % shown
-    assert copied_text(session) == (text, text.encode())
+    # The note first: reading the clipboard takes programs of its own, longer than its second.
     session.wait_for(lambda: session.crop(hint) != hint_before, what="the note that the colour was copied")
     session.wait_for(lambda: session.crop(hint) == hint_before, timeout=5, what="the hint back after a second")
+    text = "%d, %d, %d" % shown
+    assert copied_text(session) == (text, text.encode())
     assert cap.app.running, "C leaves the session on"
 
     session.key("Right")
@@ -231,7 +236,7 @@ def test_ctrl_t_pins_the_selection_which_drags_zooms_copies_and_closes(session, 
     assert close(shot.getpixel((SEL[0] - 1, SEL[1] + 50)), FRAME), "the border"
 
     # Dragged by 80 cells right and 53 down: over other cells, still the same picture.
-    drag_pin(cap, pin.centre, 640, 424)
+    drag_pin(cap, pin, 640, 424)
     moved = (SEL[0] - 1 + 640, SEL[1] - 1 + 424, SEL[2] + 1 + 640, SEL[3] + 1 + 424)
     session.wait_for(lambda: session.window_rect(pin.hwnd) == moved, what="the pin dragged")
     pin = wait_pin(session)[0]
@@ -300,7 +305,7 @@ def test_a_resident_instance_keeps_its_pin_through_the_next_session(session, des
     pin = wait_pin(session)[0]
     session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="the session ended")
     # Moved off its place, so that the next session's desktop differs where it lies.
-    drag_pin(cap, pin.centre, 400, 300)
+    drag_pin(cap, pin, 400, 300)
     pin = session.wait_for(lambda: (lambda p: p[0] if p and p[0].rect[0] == SEL[0] - 1 + 400 else None)(pins(session)),
                            what="the pin dragged")
     picture = desktop.crop(SEL)
