@@ -236,12 +236,12 @@ void CScrCaptureWnd::StartNextSession() {
 }
 
 LRESULT CScrCaptureWnd::OnKeyDownMessage(WPARAM key, BOOL& bHandled) {
-    if (key == VK_ESCAPE)
+    if (key == VK_ESCAPE) {
         EndSession();
-    else if (OnSessionKey(key))
-        bHandled = TRUE;
-    else if (GetKeyState(VK_CONTROL) < 0)
-        RepaintMagnifier();
+        return 0;
+    }
+    if (OnSessionKey(key)) bHandled = TRUE;
+    if (GetKeyState(VK_CONTROL) < 0) RepaintMagnifier();
     return 0;
 }
 
