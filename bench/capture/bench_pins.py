@@ -76,6 +76,7 @@ def main():
             session()
             x0, y0 = 100 + 60 * i, 100 + 40 * i
             s.mouse_move(x0, y0)
+            wait_quiet(app.pid)      # a press while a detection pass runs finds the window disabled
             s.mouse_down()
             for k in range(1, 6):
                 s.mouse_move(x0 + w * k // 5, y0 + h * k // 5)
