@@ -101,6 +101,8 @@ class CAnnotator {
     bool ReadyForItem() const { return readyForItem_; }
     bool StrokeStarted() const { return strokeStarted_; }
     bool PlacingText() const { return placingText_; }
+    // The text box is shown and has the keyboard focus: every key is its own then.
+    bool TextBoxHasFocus() const;
     const RECT& TextRect() const { return textRect_; }
 
   private:

@@ -10,6 +10,11 @@ CRichEditUI* CAnnotator::Edit() const {
     return textBox_ ? static_cast<CRichEditUI*>(textBox_->GetInterface(L"RichEdit")) : nullptr;
 }
 
+bool CAnnotator::TextBoxHasFocus() const {
+    return textBox_ && textBox_->IsVisible() && textBox_->GetManager() &&
+           textBox_->GetManager()->GetFocus() == textBox_;
+}
+
 int CAnnotator::FontSizeFromList() const {
     return fontSizeList_ ? static_cast<int>(std::wcstol(fontSizeList_->GetText().GetData(), nullptr, 10)) : 0;
 }

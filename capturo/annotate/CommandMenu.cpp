@@ -10,5 +10,8 @@ HMENU CreateCaptureMenu() {
         ::AppendMenuW(menu, MF_STRING, command.id, command.menuText);
         if (command.separatorFollows) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     }
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (const tagCommandInfo& entry : kAddedMenuEntries)
+        ::AppendMenuW(menu, MF_STRING, entry.id, entry.menuText);
     return menu;
 }

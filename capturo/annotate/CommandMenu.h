@@ -4,5 +4,6 @@
 #include <windows.h>
 
 // A popup menu with every command of kCommands in order and a separator wherever the table asks
-// for one; nullptr when the menu cannot be made. The caller destroys it.
+// for one, then a separator and the entries of kAddedMenuEntries; nullptr when the menu cannot
+// be made. The caller destroys it.
 HMENU CreateCaptureMenu();

@@ -60,6 +60,13 @@ inline constexpr wchar_t kHideToolbarText[] = L"隐藏编辑工具栏";
 inline constexpr wchar_t kShowToolbarText[] = L"显示编辑工具栏";
 inline constexpr int kToggleToolbarMenuPosition = MenuPosition(kCmdToggleToolbar);
 
+// Entries after the commands' part of the menu, behind a separator of their own: commands of the
+// capture window beyond 200..211, so that every position of the table above keeps its meaning.
+inline constexpr UINT kCmdPinToScreen = 212;
+inline constexpr tagCommandInfo kAddedMenuEntries[] = {
+    {kCmdPinToScreen, L"钉在屏幕上", false},
+};
+
 inline bool IsCaptureCommand(UINT id) {
     return id >= kFirstCommand && id <= kLastCommand;
 }

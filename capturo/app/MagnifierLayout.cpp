@@ -35,6 +35,16 @@ std::wstring PixelColourText(COLORREF pixel, bool hex) {
     return text;
 }
 
+std::wstring ColourClipboardText(COLORREF pixel, bool hex) {
+    wchar_t text[32];
+    const unsigned r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+    if (hex)
+        std::swprintf(text, 32, L"#%02X%02X%02X", r, g, b);
+    else
+        std::swprintf(text, 32, L"%u, %u, %u", r, g, b);
+    return text;
+}
+
 int SizeLabelWidth(size_t characters) {
     return static_cast<int>(static_cast<double>(characters) * 6.5 + 0.5);
 }

@@ -23,6 +23,8 @@ RECT MagnifierSourceRect(POINT cursor, const tagMagnifierGeometry& g);
 std::wstring SelectionSizeText(const RECT& screen, const tagSelectionInsets& insets);
 // "RGB:(r,g,b)" or, while Ctrl is held, "RGB:#RRGGBB"; `pixel` is a GDI colour value.
 std::wstring PixelColourText(COLORREF pixel, bool hex);
+// The colour as the C key copies it: "#RRGGBB" when the panel shows hexadecimal, else "R, G, B".
+std::wstring ColourClipboardText(COLORREF pixel, bool hex);
 
 constexpr int kSizeLabelHeight = 20;
 int SizeLabelWidth(size_t characters);

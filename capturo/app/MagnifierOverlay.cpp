@@ -3,6 +3,13 @@
 
 #include "capturo/app/MagnifierUI.h"
 
+namespace {
+
+// The third line for a second after the C key.
+const std::wstring kCopiedHint = L"颜色已复制";
+
+} // namespace
+
 bool CMagnifierOverlay::BindControl(CPaintManagerUI& manager) {
     control_ = manager.FindControl(L"magnifier");
     return control_ != nullptr;
@@ -24,13 +31,19 @@ bool CMagnifierOverlay::SetShown(bool shown) {
     return changed;
 }
 
+bool CMagnifierOverlay::TakeFirstNotePaint() {
+    if (!notePainted_ || noteTaken_) return false;
+    noteTaken_ = true;
+    return true;
+}
+
 bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tagSelectionInsets& insets) {
     sizeText_ = SelectionSizeText(screen, insets);
     const POINT labelOrigin = SizeLabelOrigin(screen, insets);
     DrawSizeLabel(dc, sizeText_, labelOrigin);
     lastLabelRect_ = RECT{labelOrigin.x, labelOrigin.y, labelOrigin.x + SizeLabelDrawnWidth(sizeText_),
                           labelOrigin.y + kSizeLabelHeight};
-    if (!shown_) {
+    if (!shown_ && !copiedNote_) {
         lastPanelRect_ = RECT{};
         return true;
     }
@@ -46,7 +59,9 @@ bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tag
     }
     colorText_ = PixelColourText(pixel, GetKeyState(VK_CONTROL) < 0);
     lastPanelRect_ = panel;
-    return DrawMagnifier(dc, colorText_, panel, zoom, source, sizeText_, hintText_);
+    notePainted_ = notePainted_ || copiedNote_;
+    return DrawMagnifier(dc, colorText_, panel, zoom, source, sizeText_,
+                         copiedNote_ ? kCopiedHint : hintText_);
 }
 
 // The panel and the label are all that the overlay draws, so only their old and new places
@@ -56,7 +71,7 @@ void CMagnifierOverlay::Invalidate(CPaintManagerUI& manager, const RECT& screen,
     if (!control_) return;
     manager.Invalidate(lastPanelRect_);
     manager.Invalidate(lastLabelRect_);
-    if (shown_) manager.Invalidate(PanelRect());
+    if (shown_ || copiedNote_) manager.Invalidate(PanelRect());
     const std::wstring text = SelectionSizeText(screen, insets);
     const POINT o = SizeLabelOrigin(screen, insets);
     manager.Invalidate(RECT{o.x, o.y, o.x + SizeLabelDrawnWidth(text), o.y + kSizeLabelHeight});

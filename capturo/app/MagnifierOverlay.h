@@ -27,6 +27,13 @@ class CMagnifierOverlay {
 
     // True when the flag changed; the caller repaints.
     bool SetShown(bool shown);
+    // While on, the panel shows, hidden or not, that a colour was copied. The caller repaints.
+    void SetCopiedNote(bool on) {
+        copiedNote_ = on;
+        notePainted_ = noteTaken_ = false;
+    }
+    // True once, after the first paint that showed the note: its second starts then.
+    bool TakeFirstNotePaint();
     // The panel's place for the cursor where it is now.
     RECT PanelRect() const;
 
@@ -37,6 +44,9 @@ class CMagnifierOverlay {
     std::wstring colorText_;
     std::wstring sizeText_;
     std::wstring hintText_ = L"双击完成截图";
+    bool copiedNote_ = false;
+    bool notePainted_ = false;
+    bool noteTaken_ = false;
     RECT lastPanelRect_{};
     RECT lastLabelRect_{};
 };

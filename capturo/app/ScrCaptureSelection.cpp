@@ -91,8 +91,9 @@ void CScrCaptureWnd::FixRegion() {
 // Runs on the UI thread while the detection worker waits in SendMessage.
 LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
     TraceStep("detected");
-    // The worker enabled the window again; the focus can only be given on this thread.
-    ::SetFocus(m_hWnd);
+    // The worker enabled the window again; the focus can only be given on this thread. A waiting
+    // window leaves it where it is (on a pin just made, say).
+    if (!waiting_) ::SetFocus(m_hWnd);
     if (found) {
         const tagSelectionInsets next = InsetsFromRect(GetScreenRect(), rect);
         if (next != selection_.Insets()) {
@@ -108,7 +109,9 @@ LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
 // ---- the magnifier overlay ----
 
 bool CScrCaptureWnd::PaintOverlay(HDC dc) {
-    return magnifier_.Paint(dc, m_hWnd, GetScreenRect(), selection_.Insets());
+    const bool painted = magnifier_.Paint(dc, m_hWnd, GetScreenRect(), selection_.Insets());
+    if (magnifier_.TakeFirstNotePaint()) SetTimer(m_hWnd, kColourNoteTimer, 1000, nullptr);
+    return painted;
 }
 
 // Showing or hiding the panel repaints where it is or will be.

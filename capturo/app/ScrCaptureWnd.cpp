@@ -119,7 +119,7 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         OnHotKey(wParam);
         break;
     case WM_KEYDOWN:
-        OnKeyDownMessage(wParam);
+        result = OnKeyDownMessage(wParam, handled);
         break;
     case WM_KEYUP:
         OnKeyUpMessage();
@@ -154,6 +154,12 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case kMsgRunOnUiThread:
         handled = TRUE;
         result = RunSentTask(lParam);
+        break;
+    case WM_TIMER:
+        if (wParam == kColourNoteTimer) {
+            handled = TRUE;
+            EndColourNote();
+        }
         break;
     default:
         break;
@@ -229,11 +235,13 @@ void CScrCaptureWnd::StartNextSession() {
     TraceStep("shown");
 }
 
-LRESULT CScrCaptureWnd::OnKeyDownMessage(WPARAM key) {
-    if (key == VK_ESCAPE)
+LRESULT CScrCaptureWnd::OnKeyDownMessage(WPARAM key, BOOL& bHandled) {
+    if (key == VK_ESCAPE) {
         EndSession();
-    else if (GetKeyState(VK_CONTROL) < 0)
-        RepaintMagnifier();
+        return 0;
+    }
+    if (OnSessionKey(key)) bHandled = TRUE;
+    if (GetKeyState(VK_CONTROL) < 0) RepaintMagnifier();
     return 0;
 }
 
@@ -244,6 +252,10 @@ LRESULT CScrCaptureWnd::OnKeyUpMessage() {
 
 LRESULT CScrCaptureWnd::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
     const UINT id = LOWORD(wParam);
+    if (id == kCmdPinToScreen) {
+        PinSelection();
+        return 0;
+    }
     if (!IsCaptureCommand(id)) {
         bHandled = FALSE;
         return 0;
@@ -348,8 +360,9 @@ void CScrCaptureWnd::StoreSelection(const RECT& selection) {
 
 // ---- end of a session and of the window ----
 
+// A one-shot instance with pins open waits as a resident one does, until the last pin closes.
 void CScrCaptureWnd::EndSession() {
-    if (!resident_) {
+    if (!resident_ && pins_.Empty()) {
         SaveSettings();
         PostQuitMessage(0);
         return;

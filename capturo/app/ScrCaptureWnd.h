@@ -16,6 +16,7 @@
 #include "capturo/app/CanvasUI.h"
 #include "capturo/app/MagnifierOverlay.h"
 #include "capturo/app/MagnifierUI.h"
+#include "capturo/app/PinWindow.h"
 #include "capturo/app/Selection.h"
 #include "capturo/app/SessionImages.h"
 #include "capturo/app/WindowDetection.h"
@@ -103,7 +104,7 @@ class CScrCaptureWnd : public WindowImplBase,
     LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetCursor(BOOL& bHandled);
     LRESULT OnHotKey(WPARAM id);
-    LRESULT OnKeyDownMessage(WPARAM key);
+    LRESULT OnKeyDownMessage(WPARAM key, BOOL& bHandled);
     LRESULT OnKeyUpMessage();
     LRESULT OnMouseMoveMessage(LPARAM lParam, BOOL& bHandled);
     LRESULT OnLButtonDownMessage(LPARAM lParam, BOOL& bHandled);
@@ -118,12 +119,26 @@ class CScrCaptureWnd : public WindowImplBase,
     void RepaintMagnifier();
     bool HitToolbarOrPanels(POINT p) const { return annotation_.HitToolbarOrPanels(p.x, p.y); }
 
+    // The second, from its first paint, during which the magnifier says the colour was copied.
+    static constexpr UINT_PTR kColourNoteTimer = 0x0E14;
+    // Keys of a shown session (ScrCaptureKeys.cpp); true when the key was one of them.
+    bool OnSessionKey(WPARAM key);
+    void MoveCursorByKey(int dx, int dy);
+    void StepSelectionByKey(int dx, int dy, bool resize);
+    void CopyColourUnderCursor();
+    void EndColourNote();
+    // Pins the selection with its annotations to the screen and ends the session.
+    void PinSelection();
+    void OnLastPinClosed();
+
     CSelection selection_;
     CSessionImages images_;
     CMagnifierOverlay magnifier_;
     CWindowDetection detection_;
     CAnnotator annotation_{this};
     CRecognitionJob recognition_{*this};
+    // Pins outlive the sessions: a one-shot instance waits for the last to close.
+    CPinBoard pins_{[this] { OnLastPinClosed(); }};
     uilib::MenuHandle contextMenu_;
     HCURSOR captureCursor_ = nullptr;
     tagItemsBounds itemsBounds_{};

@@ -157,3 +157,26 @@ RECT KeepClearOfItems(RECT s, const RECT& b) {
     if (s.bottom - kItemClearance <= b.bottom) s.bottom = b.bottom + kItemClearance;
     return s;
 }
+
+tagSelectionInsets KeyStepSelection(const tagSelectionInsets& current, const RECT& screen, int dx, int dy,
+                                    bool resize, bool toolActive, const RECT& itemsBounds) {
+    if (!resize) {
+        const tagSelectionInsets moved = MoveSelection(current, dx, dy);
+        if (!toolActive) return moved;
+        const RECT sel = SelectionRectFromInsets(screen, moved);
+        const RECT kept = KeepClearOfItems(sel, itemsBounds);
+        return EqualRect(&sel, &kept) ? moved : current;
+    }
+    const RECT sel = SelectionRectFromInsets(screen, current);
+    const POINT corner{sel.right + dx, sel.bottom + dy};
+    const tagSelectionInsets resized =
+        ResizeSelection(current, kHitBottomRight, corner, AnchorForHit(kHitBottomRight, sel), screen);
+    if (!toolActive) return resized;
+    const RECT kept = KeepClearOfItems(SelectionRectFromInsets(screen, resized), itemsBounds);
+    tagSelectionInsets out;
+    out.left = kept.left - screen.left;
+    out.top = kept.top - screen.top;
+    out.right = screen.right - kept.right;
+    out.bottom = screen.bottom - kept.bottom;
+    return out;
+}

@@ -56,3 +56,11 @@ tagSelectionInsets ResizeSelection(const tagSelectionInsets& current, int code, 
 tagSelectionInsets MoveSelection(const tagSelectionInsets& current, int dx, int dy);
 // Keeps every edge of `selection` at least 3 pixels outside the annotations' bounds.
 RECT KeepClearOfItems(RECT selection, const RECT& itemsBounds);
+
+// A one-pixel key step of a fixed selection, as the same drag of the mouse would make it:
+// `resize` drags the bottom-right handle by (dx, dy) (the width and the height change), otherwise
+// the interior moves by (dx, dy). With a tool active a resize keeps clear of the annotations as
+// a handle's drag does; the interior cannot be dragged then, so a move that would bring an edge
+// within 3 pixels of them is refused whole.
+tagSelectionInsets KeyStepSelection(const tagSelectionInsets& current, const RECT& screen, int dx, int dy,
+                                    bool resize, bool toolActive, const RECT& itemsBounds);

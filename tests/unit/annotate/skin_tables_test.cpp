@@ -124,9 +124,34 @@ TEST_CASE("the context menu holds every command where the table puts it") {
             ++separators;
         }
     }
-    CHECK(::GetMenuItemCount(menu) == static_cast<int>(std::size(kCommands)) + separators);
+    // The added entries follow the commands' part behind a separator of their own.
+    const int added = static_cast<int>(std::size(kCommands)) + separators;
+    CHECK((::GetMenuState(menu, added, MF_BYPOSITION) & MF_SEPARATOR) != 0);
+    for (size_t i = 0; i < std::size(kAddedMenuEntries); ++i)
+        CHECK(::GetMenuItemID(menu, added + 1 + static_cast<int>(i)) == kAddedMenuEntries[i].id);
+    CHECK(::GetMenuItemCount(menu) == added + 1 + static_cast<int>(std::size(kAddedMenuEntries)));
     // Command 209 switches the text of the entry at this position.
     CHECK(::GetMenuItemID(menu, kToggleToolbarMenuPosition) == kCmdToggleToolbar);
     CHECK(kToggleToolbarMenuPosition == 11);
+    ::DestroyMenu(menu);
+}
+
+TEST_CASE("the menu keeps positions 0 to 13 and pins to the screen after them") {
+    // 0 stands for a separator.
+    const UINT positions[] = {200, 201, 202, 203, 204, 205, 0, 206, 207, 208, 0, 209, 210, 211, 0, 212};
+    HMENU menu = CreateCaptureMenu();
+    REQUIRE(menu != nullptr);
+    REQUIRE(::GetMenuItemCount(menu) == static_cast<int>(std::size(positions)));
+    for (int i = 0; i < static_cast<int>(std::size(positions)); ++i) {
+        CAPTURE(i);
+        if (positions[i] == 0)
+            CHECK((::GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) != 0);
+        else
+            CHECK(::GetMenuItemID(menu, i) == positions[i]);
+    }
+    wchar_t text[64] = {};
+    ::GetMenuStringW(menu, 15, text, 64, MF_BYPOSITION);
+    CHECK(std::wstring(text) == L"钉在屏幕上");
+    CHECK_FALSE(IsCaptureCommand(kCmdPinToScreen));
     ::DestroyMenu(menu);
 }

@@ -67,3 +67,20 @@ TEST_CASE("colour text in decimal and, with Ctrl, hexadecimal") {
     for (const Case& c : cases)
         CHECK(PixelColourText(c.pixel, c.hex) == c.want);
 }
+
+TEST_CASE("the copied colour text follows the panel's notation") {
+    struct Case {
+        COLORREF pixel;
+        bool hex;
+        const wchar_t* want;
+    };
+    const Case cases[] = {
+        {RGB(255, 0, 0), false, L"255, 0, 0"},     {RGB(255, 0, 0), true, L"#FF0000"},
+        {RGB(0x12, 0xAB, 0x05), true, L"#12AB05"}, {RGB(0x12, 0xAB, 0x05), false, L"18, 171, 5"},
+        {RGB(0, 0, 0), false, L"0, 0, 0"},         {RGB(0xFF, 0xFF, 0xFF), true, L"#FFFFFF"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.pixel);
+        CHECK(ColourClipboardText(c.pixel, c.hex) == c.want);
+    }
+}

@@ -164,3 +164,97 @@ TEST_CASE("the selection keeps 3 pixels clear of the annotations") {
     for (const Case& c : cases)
         CHECK(Same(KeepClearOfItems(c.sel, c.bounds), c.want));
 }
+
+TEST_CASE("key steps move and resize by one pixel, clamped at every screen edge as a drag is") {
+    const RECT none{1920, 1080, 0, 0};
+    struct Case {
+        const char* what;
+        RECT sel;
+        int dx, dy;
+        bool resize;
+        RECT want;
+    };
+    const Case cases[] = {
+        {"move right", {100, 100, 300, 200}, 1, 0, false, {101, 100, 301, 200}},
+        {"move up", {100, 100, 300, 200}, 0, -1, false, {100, 99, 300, 199}},
+        {"move at the left edge", {0, 100, 300, 200}, -1, 0, false, {0, 100, 300, 200}},
+        {"move at the top edge", {100, 0, 300, 200}, 0, -1, false, {100, 0, 300, 200}},
+        {"move at the right edge", {1700, 100, 1920, 200}, 1, 0, false, {1700, 100, 1920, 200}},
+        {"move at the bottom edge", {100, 900, 300, 1080}, 0, 1, false, {100, 900, 300, 1080}},
+        {"move off the right edge", {1700, 100, 1920, 200}, -1, 0, false, {1699, 100, 1919, 200}},
+        {"wider", {100, 100, 300, 200}, 1, 0, true, {100, 100, 301, 200}},
+        {"narrower", {100, 100, 300, 200}, -1, 0, true, {100, 100, 299, 200}},
+        {"taller", {100, 100, 300, 200}, 0, 1, true, {100, 100, 300, 201}},
+        {"lower", {100, 100, 300, 200}, 0, -1, true, {100, 100, 300, 199}},
+        {"wider at the right edge", {1700, 100, 1920, 200}, 1, 0, true, {1700, 100, 1920, 200}},
+        {"taller at the bottom edge", {100, 900, 300, 1080}, 0, 1, true, {100, 900, 300, 1080}},
+        {"narrower at the right edge", {1700, 100, 1920, 200}, -1, 0, true, {1700, 100, 1919, 200}},
+        {"0 wide flips past the anchor", {100, 100, 100, 200}, -1, 0, true, {99, 100, 100, 200}},
+        {"0 wide at the left edge", {0, 100, 0, 200}, -1, 0, true, {0, 100, 0, 200}},
+        {"0 high at the top edge", {100, 0, 300, 0}, 0, -1, true, {100, 0, 300, 0}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        const tagSelectionInsets from = InsetsFromRect(kScreen, c.sel);
+        const tagSelectionInsets out = KeyStepSelection(from, kScreen, c.dx, c.dy, c.resize, false, none);
+        CHECK(Same(SelectionRectFromInsets(kScreen, out), c.want));
+        // The same as the mouse: the interior dragged by the step, or the bottom-right handle.
+        const POINT corner{c.sel.right + c.dx, c.sel.bottom + c.dy};
+        const tagSelectionInsets drag = c.resize
+                                            ? ResizeSelection(from, kHitBottomRight, corner,
+                                                              AnchorForHit(kHitBottomRight, c.sel), kScreen)
+                                            : MoveSelection(from, c.dx, c.dy);
+        CHECK(out == drag);
+        // With no items a tool changes nothing but an edge within 3 pixels of the far side.
+        if (c.want.right > 3 && c.want.bottom > 3)
+            CHECK(KeyStepSelection(from, kScreen, c.dx, c.dy, c.resize, true, none) == out);
+    }
+}
+
+TEST_CASE("key steps with a tool active keep 3 pixels clear of the annotations") {
+    const RECT items{200, 150, 260, 190};
+    struct Case {
+        const char* what;
+        RECT sel;
+        int dx, dy;
+        bool resize;
+        bool tool;
+        RECT want;
+    };
+    const Case cases[] = {
+        {"narrower, clear of the items", {100, 100, 300, 200}, -1, 0, true, true, {100, 100, 299, 200}},
+        {"narrower, at the limit", {100, 100, 263, 200}, -1, 0, true, true, {100, 100, 263, 200}},
+        {"lower, at the limit", {100, 100, 300, 193}, 0, -1, true, true, {100, 100, 300, 193}},
+        {"narrower at the limit without a tool",
+         {100, 100, 263, 200},
+         -1,
+         0,
+         true,
+         false,
+         {100, 100, 262, 200}},
+        {"move clear of the items", {100, 100, 300, 200}, 1, 0, false, true, {101, 100, 301, 200}},
+        {"move into the items refused", {100, 100, 263, 200}, -1, 0, false, true, {100, 100, 263, 200}},
+        {"move up into the items refused", {100, 100, 300, 193}, 0, -1, false, true, {100, 100, 300, 193}},
+        {"move into the items without a tool",
+         {100, 100, 263, 200},
+         -1,
+         0,
+         false,
+         false,
+         {99, 100, 262, 200}},
+        {"move at the left edge with items", {0, 100, 300, 200}, -1, 0, false, true, {0, 100, 300, 200}},
+        {"wider at the right edge with items",
+         {100, 100, 1920, 200},
+         1,
+         0,
+         true,
+         true,
+         {100, 100, 1920, 200}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        const tagSelectionInsets from = InsetsFromRect(kScreen, c.sel);
+        const tagSelectionInsets out = KeyStepSelection(from, kScreen, c.dx, c.dy, c.resize, c.tool, items);
+        CHECK(Same(SelectionRectFromInsets(kScreen, out), c.want));
+    }
+}
