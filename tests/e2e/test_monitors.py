@@ -89,7 +89,8 @@ def desktop(session):
         session.launch(target, [str(v) for v in (ml, mt, mr - ml, mb - mt)] + [colour] + [str(v) for v in child])
     session.wait_for(lambda: len(session.find_windows(title="capture target")) == 3, timeout=30,
                      what="three target windows")
-    move(session, *session.to_x(1200, 780))
+    # In the gap left of the upper monitor: no window there to detect when Capturo starts.
+    move(session, *session.to_x(-700, -300))
     tl = session.to_x(l + 1, t + 1)
     session.wait_pixel(tl[0], tl[1], (0x20, 0xC0, 0x40), tolerance=0)
     return session.wait_stable(timeout=30)
