@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Capture session figures under Wine at 1920x1080 and 3840x2160, each next to its reference:
+"""Capture session figures under Wine at 1920x1080 and 3840x2160, and on three monitors ("three": the
+harness's THREE_MONITORS, a 2304 x 1400 virtual screen), each next to its reference:
 
   (a) hot key -> first complete frame of a resident session on screen (watched from outside, on
       the X screen), next to the probe's bare cost of one desktop BitBlt plus one paint cycle, and
@@ -9,7 +10,7 @@
   (b) mouse move during a drag -> the screen showing it, and the updates per second that gives;
   (c) the process's peak memory, next to three full-screen frames + 40 MB and a bare Wine window.
 
-Usage: /usr/bin/python3 bench/capture/bench_capture.py [--runs N] [--screens 1920x1080,3840x2160] [--trace F]
+Usage: /usr/bin/python3 bench/capture/bench_capture.py [--runs N] [--screens 1920x1080,3840x2160,three] [--trace F]
 Each hot key is pressed once the instance has gone quiet (waiting, as a user would find it), and
 each round runs the probe first, so that figure and reference see the same load. With --trace,
 Capturo logs its steps with their times and working set (hot key, capture, mask, paint) to F.
@@ -26,7 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
-from harness import Session  # noqa: E402
+from harness import THREE_MONITORS, Session  # noqa: E402
 
 CAPTURE_CLASS = "UIScrCaptureFrame"
 
@@ -87,11 +88,19 @@ def end_session(session, hwnd):
     session.wait_for(lambda: session.window_rect(hwnd) == (0, 0, 0, 0), what="waiting")
 
 
+def open_session(screen):
+    if screen == "three":
+        return Session(name="bench-capture-three", monitors=THREE_MONITORS)
+    return Session(name=f"bench-capture-{screen}", screen=f"{screen}x24")
+
+
 def measure(screen, runs, watcher, trace=None):
-    with Session(name=f"bench-capture-{screen}", screen=f"{screen}x24") as s:
+    with open_session(screen) as s:
         w, h = s.width, s.height
         target = require(s, "capture_target.exe")
-        bare = s.launch(target, ["0", "0", str(w), str(h), "808080"])
+        # Over the whole virtual screen, whose Windows origin is negative on three monitors.
+        left, top = s.to_windows(0, 0)
+        bare = s.launch(target, [str(left), str(top), str(w), str(h), "808080"])
         s.wait_window(title="capture target")
         s.mouse_move(w // 2 + 7, h // 2 + 3)  # a synchronous move to where the pointer is never returns
         desk = s.wait_stable()
@@ -145,7 +154,7 @@ def measure(screen, runs, watcher, trace=None):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--screens", default="1920x1080,3840x2160")
+    parser.add_argument("--screens", default="1920x1080,3840x2160,three")
     parser.add_argument("--trace", help="Windows path of a step log that Capturo appends to (CAPTURO_TRACE)")
     args = parser.parse_args()
     watcher = build_watcher()

@@ -4,7 +4,8 @@
 // bands, painted straight into the window, then a wait that presents the frame).
 // Prints the medians in milliseconds:
 // "bitblt <ms> paint <ms> regained <ms> bands <ms> direct <ms>" — the first three on the
-// Windows path, "regained" a paint of a window that had no area just before.
+// Windows path, "regained" a paint of a window that had no area just before. The area is the
+// virtual screen, as a session covers it (every monitor; the one screen on a one-monitor desktop).
 #include <windows.h>
 
 #include <algorithm>
@@ -27,11 +28,11 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-HBITMAP CaptureDesktop(HDC screen, int w, int h, bool winePath) {
+HBITMAP CaptureDesktop(HDC screen, POINT origin, int w, int h, bool winePath) {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    CopyScreenRows(memory, screen, w, h, CaptureBandRows(winePath));
+    CopyScreenRows(memory, screen, origin, w, h, CaptureBandRows(winePath));
     SelectObject(memory, old);
     DeleteDC(memory);
     return bitmap;
@@ -89,14 +90,15 @@ void DirectPaintCycle(HWND window, HBITMAP desktop, HBITMAP mask, int w, int h) 
 } // namespace
 
 int wmain() {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const POINT origin{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)};
+    const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"CaptureProbe";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"CaptureProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"CaptureProbe", L"", WS_POPUP | WS_VISIBLE, origin.x,
+                                  origin.y, w, h, nullptr, nullptr, wc.hInstance, nullptr);
     HDC screen = GetDC(nullptr);
     HDC back = CreateCompatibleDC(screen);
     HBITMAP backBitmap = CreateCompatibleBitmap(screen, w, h);
@@ -105,7 +107,7 @@ int wmain() {
     std::vector<double> blits, paints;
     for (int run = 0; run < 7; ++run) {
         const double t0 = NowMs();
-        HBITMAP desktop = CaptureDesktop(screen, w, h, false);
+        HBITMAP desktop = CaptureDesktop(screen, origin, w, h, false);
         GdiFlush();
         const double t1 = NowMs();
         PaintCycle(window, back, desktop, mask, w, h);
@@ -117,7 +119,7 @@ int wmain() {
     std::vector<double> bands, directs;
     for (int run = 0; run < 7; ++run) {
         const double t0 = NowMs();
-        HBITMAP desktop = CaptureDesktop(screen, w, h, true);
+        HBITMAP desktop = CaptureDesktop(screen, origin, w, h, true);
         GdiFlush();
         const double t1 = NowMs();
         DirectPaintCycle(window, desktop, mask, w, h);
@@ -132,9 +134,9 @@ int wmain() {
     for (int run = 0; run < 7; ++run) {
         SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
         GdiFlush();
-        HBITMAP desktop = CaptureDesktop(screen, w, h, false);
+        HBITMAP desktop = CaptureDesktop(screen, origin, w, h, false);
         const double t1 = NowMs();
-        SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, origin.x, origin.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         PaintCycle(window, back, desktop, mask, w, h);
         regained.push_back(NowMs() - t1);
         DeleteObject(desktop);

@@ -4,12 +4,17 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class CControlUI;
 
 class IAnnotationHost {
   public:
     virtual ~IAnnotationHost() = default;
     virtual RECT GetScreenRect() const = 0;
+    // The monitors' areas in window pixels, where the toolbar and the panels may go (one area,
+    // the screen, on a one-monitor desktop).
+    virtual const std::vector<RECT>& GetMonitorAreas() const = 0;
     virtual RECT GetSelectionRect() const = 0;
     // The selection grown by the selection frame's inset on every side.
     virtual RECT GetCanvasRect() const = 0;

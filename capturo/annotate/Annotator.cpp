@@ -179,7 +179,7 @@ void CAnnotator::UndoLastItem() {
 // ---- toolbar and panels ----
 
 void CAnnotator::PlaceToolbar() {
-    if (toolbar_) toolbar_->SetPos(GetToolbarRect(host_->GetSelectionRect(), host_->GetScreenRect()));
+    if (toolbar_) toolbar_->SetPos(GetToolbarRect(host_->GetSelectionRect(), host_->GetMonitorAreas()));
     ShowPanels(panelsShown_, currentTool_);
 }
 
@@ -190,8 +190,9 @@ void CAnnotator::ShowPanels(bool show, int32_t kind) {
             c->SetVisible(false);
         return;
     }
+    const std::vector<RECT>& areas = host_->GetMonitorAreas();
     const tagPanelLayout layout =
-        ComputePanelLayout(GetToolbarRect(host_->GetSelectionRect(), host_->GetScreenRect()), kind);
+        ComputePanelLayout(GetToolbarRect(host_->GetSelectionRect(), areas), kind, areas);
     CControlUI* first = layout.fontPanel ? fontSizePanel_ : penSizePanel_;
     CControlUI* other = layout.fontPanel ? penSizePanel_ : fontSizePanel_;
     other->SetVisible(false);

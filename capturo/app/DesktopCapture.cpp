@@ -15,33 +15,53 @@ constexpr DWORD kMaskColour = 0x4F000000;
 
 } // namespace
 
-RECT GetScreenRect() {
-    RECT screen{};
-    GetWindowRect(GetDesktopWindow(), &screen);
-    return screen;
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(areas)->push_back(info.rcWork);
+    return TRUE;
 }
 
-uilib::BitmapHandle CaptureDesktopBitmap() {
-    const RECT screen = GetScreenRect();
+} // namespace
+
+tagScreenLayout ReadScreenLayout() {
+    tagScreenLayout layout;
+    if (GetSystemMetrics(SM_CMONITORS) > 1) {
+        const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        layout.screen =
+            RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&layout.monitorAreas));
+    }
+    // One monitor, or the monitors could not be read: the desktop window alone.
+    if (layout.monitorAreas.size() <= 1) {
+        GetWindowRect(GetDesktopWindow(), &layout.screen);
+        layout.monitorAreas.assign(1, layout.screen);
+    }
+    return layout;
+}
+
+// The DC of the whole screen (GetDC of no window) has screen coordinates over the virtual
+// screen, negative ones included.
+uilib::BitmapHandle CaptureDesktopBitmap(const RECT& screen) {
     const int width = screen.right - screen.left;
     const int height = screen.bottom - screen.top;
-    const HWND desktop = GetDesktopWindow();
-    uilib::WindowDC desktopDC(desktop);
-    if (!desktopDC) return {};
-    uilib::MemoryDC memory(desktopDC.Get());
-    uilib::BitmapHandle bitmap(CreateCompatibleBitmap(desktopDC.Get(), width, height));
+    uilib::WindowDC screenDC(nullptr);
+    if (!screenDC) return {};
+    uilib::MemoryDC memory(screenDC.Get());
+    uilib::BitmapHandle bitmap(CreateCompatibleBitmap(screenDC.Get(), width, height));
     if (!memory || !bitmap) return {};
     uilib::ScopedSelect select(memory.Get(), bitmap.Get());
-    CopyScreenRows(memory.Get(), desktopDC.Get(), width, height, CaptureBandRows(uilib::IsWine()));
+    CopyScreenRows(memory.Get(), screenDC.Get(), POINT{screen.left, screen.top}, width, height,
+                   CaptureBandRows(uilib::IsWine()));
     return bitmap;
 }
 
 // Written pixel by pixel into a 32-bit DIB: GDI fills of a device bitmap do not keep the
 // alpha byte under Wine, and the mask is nothing but its alpha.
-uilib::BitmapHandle CreateMaskBitmap(HWND window) {
-    const RECT screen = GetScreenRect();
-    const int width = screen.right - screen.left;
-    const int height = screen.bottom - screen.top;
+uilib::BitmapHandle CreateMaskBitmap(HWND window, int width, int height) {
     uilib::WindowDC windowDC(window);
     BYTE* bits = nullptr;
     uilib::BitmapHandle bitmap(CRenderEngine::CreateARGB32Bitmap(windowDC.Get(), width, height, &bits));

@@ -3,8 +3,21 @@
 
 #include <cwchar>
 
-RECT MagnifierPanelRect(POINT c, const tagMagnifierGeometry& g) {
-    return RECT{c.x + 10, c.y + 30, c.x + 10 + g.panelWidth, c.y + 30 + g.panelHeight};
+#include "capturo/annotate/ScreenGeometry.h"
+
+RECT MagnifierPanelRect(POINT c, const tagMagnifierGeometry& g, const std::vector<RECT>& areas) {
+    RECT panel{c.x + 10, c.y + 30, c.x + 10 + g.panelWidth, c.y + 30 + g.panelHeight};
+    if (areas.size() <= 1) return panel;
+    const RECT area = AreaAt(areas, c);
+    if (panel.right > area.right) {
+        panel.left = c.x - 10 - g.panelWidth;
+        panel.right = c.x - 10;
+    }
+    if (panel.bottom > area.bottom) {
+        panel.top = c.y - 10 - g.panelHeight;
+        panel.bottom = c.y - 10;
+    }
+    return panel;
 }
 
 RECT MagnifierZoomRect(const RECT& p, const tagMagnifierGeometry& g) {
@@ -20,8 +33,8 @@ RECT MagnifierSourceRect(POINT c, const tagMagnifierGeometry& g) {
 
 std::wstring SelectionSizeText(const RECT& screen, const tagSelectionInsets& in) {
     wchar_t text[260];
-    std::swprintf(text, 260, L"%d x %d", static_cast<int>(screen.right) - in.right - in.left,
-                  static_cast<int>(screen.bottom) - in.bottom - in.top);
+    std::swprintf(text, 260, L"%d x %d", static_cast<int>(screen.right - screen.left) - in.right - in.left,
+                  static_cast<int>(screen.bottom - screen.top) - in.bottom - in.top);
     return text;
 }
 
@@ -51,6 +64,6 @@ int SizeLabelWidth(size_t characters) {
 
 POINT SizeLabelOrigin(const RECT& screen, const tagSelectionInsets& in) {
     const int top = screen.top + in.top;
-    const int y = top - 20 > 0 ? top - 22 : top + 2;
+    const int y = top - 20 > screen.top ? top - 22 : top + 2;
     return POINT{static_cast<int>(screen.left) + in.left + 2, y};
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include "capturo/app/SelectionGeometry.h"
 
@@ -13,13 +14,16 @@ struct tagMagnifierGeometry {
     int panelHeight = 130;
 };
 
-// The panel sits 10 pixels right of the cursor and 30 below; it never flips near an edge.
-RECT MagnifierPanelRect(POINT cursor, const tagMagnifierGeometry& g);
+// The panel sits 10 pixels right of the cursor and 30 below. With one monitor area it never flips
+// near an edge (the screen cuts it off). With several it flips to the cursor's left or above it
+// where it would leave the area of the cursor's monitor, so it does not land in a gap or on
+// another monitor.
+RECT MagnifierPanelRect(POINT cursor, const tagMagnifierGeometry& g, const std::vector<RECT>& areas);
 RECT MagnifierZoomRect(const RECT& panel, const tagMagnifierGeometry& g);
 // The pixels round the cursor that the zoom area enlarges (40 x 28 for the default sizes).
 RECT MagnifierSourceRect(POINT cursor, const tagMagnifierGeometry& g);
 
-// "W x H" of the selection.
+// "W x H" of the selection, in physical pixels.
 std::wstring SelectionSizeText(const RECT& screen, const tagSelectionInsets& insets);
 // "RGB:(r,g,b)" or, while Ctrl is held, "RGB:#RRGGBB"; `pixel` is a GDI colour value.
 std::wstring PixelColourText(COLORREF pixel, bool hex);

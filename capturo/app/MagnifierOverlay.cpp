@@ -15,14 +15,21 @@ bool CMagnifierOverlay::BindControl(CPaintManagerUI& manager) {
     return control_ != nullptr;
 }
 
-void CMagnifierOverlay::Cover(const RECT& screen) {
+void CMagnifierOverlay::Cover(const RECT& screen, const CScreenMapping& mapping,
+                              const std::vector<RECT>& monitorAreas) {
+    mapping_ = mapping;
+    monitorAreas_ = monitorAreas;
     control_->SetPos(screen);
 }
 
-RECT CMagnifierOverlay::PanelRect() const {
+POINT CMagnifierOverlay::CursorInWindow() const {
     POINT c{};
     GetCursorPos(&c);
-    return MagnifierPanelRect(c, geometry_);
+    return mapping_.ToWindow(c);
+}
+
+RECT CMagnifierOverlay::PanelRect() const {
+    return MagnifierPanelRect(CursorInWindow(), geometry_, monitorAreas_);
 }
 
 bool CMagnifierOverlay::SetShown(bool shown) {
@@ -47,9 +54,8 @@ bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tag
         lastPanelRect_ = RECT{};
         return true;
     }
-    POINT c{};
-    GetCursorPos(&c);
-    const RECT panel = MagnifierPanelRect(c, geometry_);
+    const POINT c = CursorInWindow();
+    const RECT panel = MagnifierPanelRect(c, geometry_, monitorAreas_);
     const RECT zoom = MagnifierZoomRect(panel, geometry_);
     const RECT source = MagnifierSourceRect(c, geometry_);
     COLORREF pixel = 0;

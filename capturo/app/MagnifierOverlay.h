@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "capturo/annotate/ScreenGeometry.h"
 #include "capturo/app/MagnifierLayout.h"
 #include "capturo/app/SelectionGeometry.h"
 #include "uilib/UILib.h"
@@ -16,8 +18,9 @@ class CMagnifierOverlay {
   public:
     // Finds "magnifier"; false if it is missing.
     bool BindControl(CPaintManagerUI& manager);
-    // The control covers the screen, so that it can paint anywhere.
-    void Cover(const RECT& screen);
+    // The control covers the screen (window pixels), so that it can paint anywhere; the mapping
+    // places the cursor in the window, and the panel stays on the cursor's monitor area.
+    void Cover(const RECT& screen, const CScreenMapping& mapping, const std::vector<RECT>& monitorAreas);
 
     // Paints the label, and the panel while shown, for the selection `insets` on `screen`; the
     // pixel under the cursor is read from `window`.
@@ -38,7 +41,11 @@ class CMagnifierOverlay {
     RECT PanelRect() const;
 
   private:
+    POINT CursorInWindow() const;
+
     CControlUI* control_ = nullptr;
+    CScreenMapping mapping_;
+    std::vector<RECT> monitorAreas_;
     bool shown_ = true;
     tagMagnifierGeometry geometry_{};
     std::wstring colorText_;

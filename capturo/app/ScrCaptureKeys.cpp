@@ -109,7 +109,8 @@ void CScrCaptureWnd::PinSelection() {
     if (!selection_.IsFixed()) return;
     const RECT selection = GetSelectionRect();
     uilib::BitmapHandle picture = ComposeSelection();
-    const bool pinned = picture && pins_.Pin(std::move(picture), POINT{selection.left, selection.top});
+    const POINT place = selection_.Mapping().ToScreen(POINT{selection.left, selection.top});
+    const bool pinned = picture && pins_.Pin(std::move(picture), place);
     EndSession();
     if (pinned) pins_.ActivateNewest();
 }

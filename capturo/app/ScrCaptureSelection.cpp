@@ -95,7 +95,7 @@ LRESULT CScrCaptureWnd::OnDetectionResult(WPARAM found, const RECT& rect) {
     // window leaves it where it is (on a pin just made, say).
     if (!waiting_) ::SetFocus(m_hWnd);
     if (found) {
-        const tagSelectionInsets next = InsetsFromRect(GetScreenRect(), rect);
+        const tagSelectionInsets next = InsetsFromRect(GetScreenRect(), selection_.Mapping().ToWindow(rect));
         if (next != selection_.Insets()) {
             SetSelectionInsets(next);
             selection_.ShowDetectionFrame();
@@ -131,7 +131,8 @@ void CScrCaptureWnd::ResetSelection(bool keepFixed) {
     selection_.DisableSelectionFrame();
     magnifier_.SetShown(!keepFixed);
     annotation_.ResetTools();
-    POINT p{};
-    GetCursorPos(&p);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const POINT p = selection_.Mapping().ToWindow(cursor);
     ::SendMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
 }

@@ -69,9 +69,10 @@ void CScrCaptureWnd::InitWindow() {
     // copy of every frame, in memory and in time. Windows paints straight to the screen and
     // needs the back buffer against flicker.
     if (uilib::IsWine()) m_pm.SetBackBuffered(false);
+    ReadScreen();
     CoverScreen();
     RegisterSessionImages(nullptr);
-    magnifier_.Cover(selection_.Screen());
+    magnifier_.Cover(selection_.Screen(), selection_.Mapping(), selection_.MonitorAreas());
     annotation_.SetUpControls();
     annotation_.SetUpTextBox();
     recognition_.CreateWindows();
@@ -88,17 +89,22 @@ bool CScrCaptureWnd::BindParts() {
     return images && selection && magnifier && annotation_.BindControls();
 }
 
+// The monitors are read afresh for every session.
+void CScrCaptureWnd::ReadScreen() {
+    const tagScreenLayout layout = ReadScreenLayout();
+    selection_.SetScreen(layout.screen, layout.monitorAreas);
+}
+
 // The window is never topmost here (new, or dropped from the band at the end of the last
 // session), so making it topmost raises it above every window opened since.
 void CScrCaptureWnd::CoverScreen() {
-    const RECT screen = ::GetScreenRect();
-    selection_.SetScreen(screen);
+    const RECT screen = selection_.ScreenOnScreen();
     SetWindowPos(m_hWnd, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_NOCOPYBITS);
 }
 
 void CScrCaptureWnd::RegisterSessionImages(const wchar_t* lastMask) {
-    images_.Register(m_pm, m_hWnd, selection_.Screen(), lastMask);
+    images_.Register(m_pm, m_hWnd, selection_.ScreenOnScreen(), lastMask);
     selection_.ForgetShown();
 }
 
@@ -147,6 +153,10 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_PAINT:
         return OnPaint(wParam, lParam);
+    case WM_DPICHANGED:
+        handled = TRUE;
+        result = OnDpiChanged();
+        break;
     case kMsgDetectionResult:
         handled = TRUE;
         result = OnDetectionResult(wParam, *reinterpret_cast<const RECT*>(lParam));
@@ -188,9 +198,10 @@ LRESULT CScrCaptureWnd::OnSetCursor(BOOL& bHandled) {
         SetCursor(captureCursor_);
         return 0;
     }
-    POINT p{};
-    GetCursorPos(&p);
-    const RECT bar = GetToolbarRect(GetSelectionRect(), GetScreenRect());
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const POINT p = selection_.Mapping().ToWindow(cursor);
+    const RECT bar = GetToolbarRect(GetSelectionRect(), GetMonitorAreas());
     if (RectContains(bar, p) || annotation_.ShownPanelsContain(p)) {
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         return 0;
@@ -226,13 +237,20 @@ LRESULT CScrCaptureWnd::OnHotKey(WPARAM id) {
 void CScrCaptureWnd::StartNextSession() {
     TraceStep("hotkey");
     const CDuiString lastMask = images_.NextSession(m_pm);
-    selection_.SetScreen(::GetScreenRect());
+    ReadScreen();
     RegisterSessionImages(lastMask);
     CoverScreen();
     TraceStep("covered");
     ShowWindow(true, true);
-    magnifier_.Cover(selection_.Screen());
+    magnifier_.Cover(selection_.Screen(), selection_.Mapping(), selection_.MonitorAreas());
     TraceStep("shown");
+}
+
+// The window stays exact in physical pixels whatever a monitor's scaling: the rectangle that a
+// new DPI suggests is ignored, and a shown window keeps covering the whole screen.
+LRESULT CScrCaptureWnd::OnDpiChanged() {
+    if (!waiting_) CoverScreen();
+    return 0;
 }
 
 LRESULT CScrCaptureWnd::OnKeyDownMessage(WPARAM key, BOOL& bHandled) {
@@ -347,9 +365,14 @@ RECT CScrCaptureWnd::RecomputeItemsBounds() {
 
 // ---- the recognition job's view of the selection ----
 
+std::optional<RECT> CScrCaptureWnd::SelectionMonitorArea() const {
+    if (!selection_.SeveralMonitors()) return std::nullopt;
+    return selection_.Mapping().ToScreen(AreaOf(GetMonitorAreas(), GetSelectionRect()));
+}
+
 void CScrCaptureWnd::DimWholeScreen() {
-    SetSelectionInsets(
-        tagSelectionInsets{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), 0, 0});
+    const RECT screen = GetScreenRect();
+    SetSelectionInsets(tagSelectionInsets{screen.right - screen.left, screen.bottom - screen.top, 0, 0});
     // Moved to the screen's corner, the frame's handles would still show there.
     selection_.HideSelectionFrame();
 }

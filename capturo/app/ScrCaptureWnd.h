@@ -43,6 +43,7 @@ class CScrCaptureWnd : public WindowImplBase,
     // ---- the selection (ISelectionHost) ----
     RECT GetScreenRect() const override { return selection_.Screen(); }
     tagSelectionInsets GetSelectionInsets() const override { return selection_.Insets(); }
+    // Window pixels: the window covers the screen rectangle, whose mapping converts to the screen.
     RECT GetSelectionRect() const override { return selection_.Rect(); }
     RECT GetCanvasRect() const override { return selection_.CanvasRect(); }
     void SetSelectionInsets(const tagSelectionInsets& next) override;
@@ -58,6 +59,7 @@ class CScrCaptureWnd : public WindowImplBase,
     bool PaintOverlay(HDC dc) override;
 
     // ---- the tools (IAnnotationHost) ----
+    const std::vector<RECT>& GetMonitorAreas() const override { return selection_.MonitorAreas(); }
     void SendCommand(UINT id) override;
     CControlUI* FindControl(const wchar_t* name) const override { return WindowImplBase::FindControl(name); }
     bool CursorIsCross() const override;
@@ -67,6 +69,7 @@ class CScrCaptureWnd : public WindowImplBase,
 
     // ---- the recognition job (IRecognitionHost) ----
     HWND Hwnd() const override { return m_hWnd; }
+    std::optional<RECT> SelectionMonitorArea() const override;
     uilib::BitmapHandle ComposeSelection() override;
     void DimWholeScreen() override;
     void StoreSelection(const RECT& selection) override;
@@ -94,6 +97,7 @@ class CScrCaptureWnd : public WindowImplBase,
 
     // Initialisation and the start of a session.
     bool BindParts();
+    void ReadScreen();
     void CoverScreen();
     void RegisterSessionImages(const wchar_t* lastMask);
     void StartNextSession();
@@ -112,6 +116,7 @@ class CScrCaptureWnd : public WindowImplBase,
     LRESULT OnLButtonDblClk(LPARAM lParam);
     LRESULT OnRButtonUp(LPARAM lParam);
     LRESULT OnDetectionResult(WPARAM found, const RECT& rect);
+    LRESULT OnDpiChanged();
 
     // Region selection before a region is fixed.
     LRESULT ContinueDrag(POINT p, BOOL& bHandled);

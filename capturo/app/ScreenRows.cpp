@@ -13,10 +13,10 @@ int CaptureBandRows(bool wine) {
     return wine ? kWineBandRows : 0;
 }
 
-void CopyScreenRows(HDC target, HDC screen, int width, int height, int bandRows) {
+void CopyScreenRows(HDC target, HDC screen, POINT origin, int width, int height, int bandRows) {
     if (bandRows <= 0) bandRows = height;
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
-        BitBlt(target, 0, top, width, rows, screen, 0, top, SRCCOPY | CAPTUREBLT);
+        BitBlt(target, 0, top, width, rows, screen, origin.x, origin.y + top, SRCCOPY | CAPTUREBLT);
     }
 }

@@ -9,6 +9,6 @@
 // image of its size (two, when the pixel format is converted) that bands keep small.
 int CaptureBandRows(bool wine);
 
-// Copies the top `height` rows of `screen` into `target` with SRCCOPY | CAPTUREBLT, in reads of
-// `bandRows` rows each (0: one read).
-void CopyScreenRows(HDC target, HDC screen, int width, int height, int bandRows);
+// Copies `width` x `height` pixels of `screen` from `origin` on into `target` at 0,0 with
+// SRCCOPY | CAPTUREBLT, in reads of `bandRows` rows each (0: one read).
+void CopyScreenRows(HDC target, HDC screen, POINT origin, int width, int height, int bandRows);

@@ -41,6 +41,12 @@ void CSelection::CloseMutex() {
     mutex_.Reset();
 }
 
+void CSelection::SetScreen(const RECT& screen, const std::vector<RECT>& monitorAreas) {
+    mapping_ = CScreenMapping(POINT{screen.left, screen.top});
+    screen_ = mapping_.ToWindow(screen);
+    monitorAreas_ = mapping_.ToWindow(monitorAreas);
+}
+
 RECT CSelection::Rect() const {
     return SelectionRectFromInsets(screen_, insets_);
 }

@@ -1,4 +1,5 @@
-// CSelection: the session's selection. It holds the screen rectangle, the selection insets with
+// CSelection: the session's selection. It holds the screen rectangle with its mapping to window
+// pixels and the monitors' areas, the selection insets with
 // the named mutex "SetClipPadding" that serialises their changes, the mask's hole and the two
 // frames that follow them (the detected window's and the selection frame), the drag of a new
 // region and the region-fixed flag.
@@ -9,7 +10,9 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
+#include "capturo/annotate/ScreenGeometry.h"
 #include "capturo/app/SelectionGeometry.h"
 #include "uilib/UILib.h"
 
@@ -22,10 +25,19 @@ class CSelection {
     void OpenMutex();
     void CloseMutex();
 
-    void SetScreen(const RECT& screen) { screen_ = screen; }
+    // The session's screen and monitor areas, in screen pixels. Everything below is kept in the
+    // window's pixels (which are the frozen image's): the mapping is the one place that converts.
+    void SetScreen(const RECT& screen, const std::vector<RECT>& monitorAreas);
+    // The screen rectangle in window pixels: (0, 0, width, height).
     RECT Screen() const { return screen_; }
+    // The same rectangle in screen pixels.
+    RECT ScreenOnScreen() const { return mapping_.ToScreen(screen_); }
+    const CScreenMapping& Mapping() const { return mapping_; }
+    // The monitors' work areas in window pixels (the screen alone on a one-monitor desktop).
+    const std::vector<RECT>& MonitorAreas() const { return monitorAreas_; }
+    bool SeveralMonitors() const { return monitorAreas_.size() > 1; }
     tagSelectionInsets Insets() const { return insets_; }
-    // The selection in screen pixels, and grown by the selection frame's inset.
+    // The selection in window pixels, and grown by the selection frame's inset.
     RECT Rect() const;
     RECT CanvasRect() const;
     // Where the mask's hole and the frames were last placed; the insets may be ahead of it.
@@ -64,6 +76,8 @@ class CSelection {
     CCanvasContainerUI* selectionFrame_ = nullptr;
     uilib::KernelHandle mutex_;
     RECT screen_{};
+    CScreenMapping mapping_;
+    std::vector<RECT> monitorAreas_;
     tagSelectionInsets insets_{};
     RECT shown_{};
     POINT dragStart_{-1, -1};

@@ -16,7 +16,7 @@ void CSessionImages::Register(CPaintManagerUI& table, HWND window, const RECT& s
                               const wchar_t* lastMask) {
     const int width = screen.right - screen.left;
     const int height = screen.bottom - screen.top;
-    uilib::BitmapHandle desktop = CaptureDesktopBitmap();
+    uilib::BitmapHandle desktop = CaptureDesktopBitmap(screen);
     TraceStep("captured");
     if (desktop) table.AddImage(desktopName_, desktop.Release(), width, height, false, false);
     const TImageInfo* kept = lastMask ? table.GetImage(lastMask) : nullptr;
@@ -24,7 +24,7 @@ void CSessionImages::Register(CPaintManagerUI& table, HWND window, const RECT& s
         table.RenameImage(lastMask, maskName_);
     } else {
         if (lastMask) table.RemoveImage(lastMask, false);
-        uilib::BitmapHandle mask = CreateMaskBitmap(window);
+        uilib::BitmapHandle mask = CreateMaskBitmap(window, width, height);
         if (mask) table.AddImage(maskName_, mask.Release(), width, height, true, false);
     }
     TraceStep("mask");

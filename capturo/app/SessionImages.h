@@ -13,7 +13,8 @@ class CSessionImages {
     // Finds "desktopimage" and "desktopmask"; false if one is missing.
     bool BindControls(CPaintManagerUI& manager);
 
-    // Takes the desktop and the mask under the current names and shows them, with no hole yet.
+    // Takes the desktop of `screen` (screen pixels) and the mask under the current names and shows
+    // them, with no hole yet.
     // The mask of the last session (`lastMask`) holds the same pixels while the screen keeps its
     // size, so it only takes the new name.
     void Register(CPaintManagerUI& table, HWND window, const RECT& screen, const wchar_t* lastMask);

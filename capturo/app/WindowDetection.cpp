@@ -1,10 +1,26 @@
 // Window detection passes, one worker thread each.
 #include "capturo/app/WindowDetection.h"
 
+namespace {
+
+// The topmost visible, enabled top-level window whose rectangle holds p, in Z order.
+HWND TopLevelWindowAt(POINT p) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        RECT r{};
+        if (IsWindowVisible(w) && IsWindowEnabled(w) && GetWindowRect(w, &r) && PtInRect(&r, p)) return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 HWND WindowRectFromCursor(RECT& rect) {
     POINT p{};
     GetCursorPos(&p);
     HWND w = ChildWindowFromPointEx(GetDesktopWindow(), p, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+    // The desktop window covers the primary monitor only, and the search finds nothing outside
+    // it: on the other monitors the top-level windows are walked in Z order instead.
+    if (!w) w = TopLevelWindowAt(p);
     if (!w) return nullptr;
     for (;;) {
         POINT q{};

@@ -77,6 +77,7 @@ void CRecognitionJob::Run() {
     // The previous picture stays in the image table, which releases it when its name goes.
     RunOnWindowThread(window, [this, &remembered] {
         remembered = host_.GetSelectionRect();
+        monitorArea_ = host_.SelectionMonitorArea();
         picture_ = host_.ComposeSelection().Release();
     });
     std::wstring imagePath = WriteRecognitionImage(picture_);
@@ -111,7 +112,15 @@ void CRecognitionJob::Run() {
 
 void CRecognitionJob::ShowLoadingWindow() {
     if (!loadingWindow_ || !loadingWindow_->GetHWND()) return;
-    loadingWindow_->CenterWindow();
+    if (monitorArea_) {
+        RECT r{};
+        ::GetWindowRect(loadingWindow_->GetHWND(), &r);
+        const POINT corner = CentreInArea(r.right - r.left, r.bottom - r.top, *monitorArea_);
+        ::SetWindowPos(loadingWindow_->GetHWND(), nullptr, corner.x, corner.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        loadingWindow_->CenterWindow();
+    }
     ::SetWindowPos(loadingWindow_->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, kTopmostShow);
 }
 
@@ -134,8 +143,8 @@ void CRecognitionJob::HandOverResults() {
     const RECT selection = host_.GetSelectionRect();
     const int width = selection.right - selection.left;
     const int height = selection.bottom - selection.top;
-    const tagResultPlacement place = PlaceResultWindow(width, height, ::GetSystemMetrics(SM_CXFULLSCREEN),
-                                                       ::GetSystemMetrics(SM_CYFULLSCREEN));
+    const RECT fullScreen{0, 0, ::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN)};
+    const tagResultPlacement place = PlaceResultWindow(width, height, monitorArea_.value_or(fullScreen));
     resultWindow_->PlacePictureView(place.width, place.height, pictureName_);
     resultWindow_->SetNaturalPictureRect(RECT{0, 0, width, height});
     ::MoveWindow(resultWindow_->Hwnd(), place.x, place.y, place.width, place.height, TRUE);

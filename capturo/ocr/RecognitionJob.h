@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "textsight/textsight.h"
@@ -24,8 +25,12 @@ class IRecognitionHost {
     virtual ~IRecognitionHost() = default;
     // The capture window; any thread.
     virtual HWND Hwnd() const = 0;
-    // UI: the selection rectangle in screen pixels.
+    // UI: the selection rectangle in the capture window's pixels.
     virtual RECT GetSelectionRect() const = 0;
+    // UI: the work area of the selection's monitor in screen pixels, on which the loading and
+    // result windows are centred; none on a one-monitor desktop, where they keep the single
+    // screen's placement.
+    virtual std::optional<RECT> SelectionMonitorArea() const = 0;
     // UI: the selection composed with its annotation items; empty when there is no desktop image.
     virtual uilib::BitmapHandle ComposeSelection() = 0;
     // UI: back to selecting, the region kept fixed and the annotations dropped.
@@ -91,5 +96,7 @@ class CRecognitionJob {
     HBITMAP picture_ = nullptr;
     CDuiString pictureName_;
     int pictureCounter_ = 0;
+    // Taken with the selection when the job starts, before the screen is dimmed.
+    std::optional<RECT> monitorArea_;
     tagRecognitionOutcome outcome_;
 };

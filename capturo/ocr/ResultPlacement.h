@@ -1,5 +1,7 @@
 // Where the result window goes for a picture of a given size: the picture plus the 200-pixel side
-// panel and the 30-pixel title bar, kept 80 pixels inside the full-screen area, centred on it.
+// panel and the 30-pixel title bar, kept 80 pixels inside an area and centred on it (the
+// full-screen area on one monitor, the work area of the selection's monitor on several); and
+// where a window of a given size is centred on such an area (the loading window).
 #pragma once
 
 #include <windows.h>
@@ -16,6 +18,8 @@ inline constexpr int kResultSidePanelWidth = 200;
 inline constexpr int kResultTitleHeight = 30;
 inline constexpr int kResultScreenMargin = 80;
 
-// `pictureWidth` x `pictureHeight` is the selection; `fullWidth` x `fullHeight` are
-// SM_CXFULLSCREEN and SM_CYFULLSCREEN.
-tagResultPlacement PlaceResultWindow(int pictureWidth, int pictureHeight, int fullWidth, int fullHeight);
+// `pictureWidth` x `pictureHeight` is the selection; `area` is in screen pixels: on a one-monitor
+// desktop (0, 0, SM_CXFULLSCREEN, SM_CYFULLSCREEN).
+tagResultPlacement PlaceResultWindow(int pictureWidth, int pictureHeight, const RECT& area);
+// The top-left corner of a `width` x `height` window centred on `area`.
+POINT CentreInArea(int width, int height, const RECT& area);

@@ -3,7 +3,8 @@
     session      a harness Session for the test. By default one shared per pytest run (one Xvfb,
                  one prefix copy); the test's programs are stopped by PID when it ends.
                  @pytest.mark.wine_session(fresh=True)  a private display and a fresh prefix copy
-                 (registry or file changes); screen="WxHxD" or compositor=True imply a private one.
+                 (registry or file changes); screen="WxHxD", compositor=True or
+                 monitors=THREE_MONITORS (several monitors, see harness/session.py) imply a private one.
     make_session factory for tests that want more: make_session(screen=..., compositor=...).
     @pytest.mark.needs("gallery.exe", ...)   skips the test before any session starts while one of
                  the programs is not built (session.require(name) does the same from inside a test).
@@ -22,7 +23,8 @@ from harness import Session, find_exe, paths  # noqa: E402
 
 def pytest_configure(config):
     config.addinivalue_line(
-        "markers", "wine_session(fresh=False, screen='1920x1080x24', compositor=False): the test's own session")
+        "markers",
+        "wine_session(fresh=False, screen='1920x1080x24', compositor=False, monitors=None): the test's own session")
     config.addinivalue_line("markers", "needs(*programs): skip unless every program is built")
 
 

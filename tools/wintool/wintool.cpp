@@ -468,6 +468,32 @@ int ShowMenu(int argc, wchar_t** argv) {
     return 0;
 }
 
+// One line "L T R B" for the virtual screen, then "monitor L T R B work L T R B primary" per
+// monitor: what a program sees of the desktop's layout.
+BOOL CALLBACK AddMonitorLine(HMONITOR monitor, HDC, LPRECT, LPARAM out) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& m = info.rcMonitor;
+    const RECT& w = info.rcWork;
+    wchar_t line[160];
+    swprintf(line, 160, L"monitor %ld %ld %ld %ld work %ld %ld %ld %ld %d\n", m.left, m.top, m.right,
+             m.bottom, w.left, w.top, w.right, w.bottom, (info.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0);
+    *reinterpret_cast<std::wstring*>(out) += line;
+    return TRUE;
+}
+
+int Monitors() {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    wchar_t head[96];
+    swprintf(head, 96, L"%d %d %d %d\n", x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+             y + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    std::wstring out = head;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitorLine, reinterpret_cast<LPARAM>(&out));
+    PrintUtf8(out);
+    return 0;
+}
+
 int Usage() {
     PrintUtf8(L"usage: wintool clip-formats | clip-bitmap OUT.bmp | clip-text OUT | clip-unicode OUT |\n"
               L"       clip-clear | clip-set-text TEXT | clip-set-bitmap IN.bmp | clip-hold SECONDS | "
@@ -475,7 +501,7 @@ int Usage() {
               L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM "
               L"LPARAM |\n"
               L"       post-many HWND MSG WPARAM LPARAM [MSG WPARAM LPARAM]... |\n"
-              L"       show-menu X Y TEXT... (\"-\" a separator)\n");
+              L"       show-menu X Y TEXT... (\"-\" a separator) | monitors\n");
     return 2;
 }
 
@@ -499,5 +525,6 @@ int wmain(int argc, wchar_t** argv) {
     if ((cmd == L"post" || cmd == L"send") && extra == 4) return PostOrSend(cmd == L"send", argv + 2);
     if (cmd == L"post-many" && extra >= 4 && (extra - 1) % 3 == 0) return PostMany(extra, argv + 2);
     if (cmd == L"show-menu") return ShowMenu(argc, argv);
+    if (cmd == L"monitors" && extra == 0) return Monitors();
     return Usage();
 }

@@ -23,10 +23,10 @@ A failing test leaves its screenshots and program output in build/e2e-artifacts/
 from .paths import ROOT, BUILD, find_exe, windows_path, exe_search_dirs
 from .process import App
 from .screen import as_rgb, colour_close
-from .session import Session, ExeMissing
+from .session import Session, ExeMissing, THREE_MONITORS
 from .waits import WaitTimeout, wait_until
 from .wintool import Window, WM_CLOSE, WM_COMMAND, WM_HOTKEY, WM_KEYDOWN, WM_CHAR, WM_TIMER, WM_USER
 
 __all__ = ["ROOT", "BUILD", "find_exe", "windows_path", "exe_search_dirs", "App", "as_rgb", "colour_close",
-           "Session", "ExeMissing", "WaitTimeout", "wait_until", "Window", "WM_CLOSE", "WM_COMMAND",
+           "Session", "ExeMissing", "THREE_MONITORS", "WaitTimeout", "wait_until", "Window", "WM_CLOSE", "WM_COMMAND",
            "WM_HOTKEY", "WM_KEYDOWN", "WM_CHAR", "WM_TIMER", "WM_USER"]

@@ -2,6 +2,14 @@
 
     s = Session(name="t", screen="1920x1080x24", compositor=False); s.open() ... s.close()
     (or `with Session(...) as s:`; tests get one from the `session` fixture in tests/e2e/conftest.py)
+    Session(monitors=THREE_MONITORS): several monitors instead of one screen. `monitors` lists
+                 (width, height, x, y) in X pixels, the first being Wine's primary; the X screen is
+                 their bounding box (it must start at 0,0), each becomes a RandR monitor
+                 (`xrandr --setmonitor`), and the prefix gets UseXRandR=N before its wineserver starts.
+                 Windows coordinates are X coordinates minus s.origin (the primary's X corner):
+                 s.to_x(wx, wy), s.to_windows(x, y).
+    Session(dpi=144): the prefix's one global DPI (HKCU\\Control Panel\\Desktop LogPixels; Wine
+                 cannot give monitors different ones), set before its wineserver starts.
 
     Setting up   open(): Xvfb -displayfd (a free display), a copy of the project's Wine prefix with a
                  private HOME (tools/clone-prefix.sh), `wineserver -p`, optionally xcompmgr.
@@ -42,6 +50,11 @@ from .waits import WaitTimeout, wait_until
 from .wintool import WintoolMixin
 from .xinput import InputMixin
 
+# The primary 1280 x 800; 1024 x 768 to its left (Windows x < 0); 800 x 600 above it (Windows y < 0).
+# The X screen is 2304 x 1400; no monitor shows X (0..1024, 0..600) or (1824..2304, 0..600) or
+# (0..1024, 1368..1400).
+THREE_MONITORS = ((1280, 800, 1024, 600), (1024, 768, 0, 600), (800, 600, 1024, 0))
+
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64"
 _counter = 0
@@ -59,10 +72,17 @@ def _source_prefix():
 
 
 class Session(InputMixin, WintoolMixin):
-    def __init__(self, name="session", screen="1920x1080x24", compositor=False):
+    def __init__(self, name="session", screen="1920x1080x24", compositor=False, monitors=None, dpi=None):
         global _counter
         _counter += 1
         self.name = name
+        self.monitors = tuple(monitors) if monitors else ()
+        if self.monitors:
+            width = max(x + w for w, h, x, y in self.monitors)
+            height = max(y + h for w, h, x, y in self.monitors)
+            screen = f"{width}x{height}x24"
+        self.origin = self.monitors[0][2:4] if self.monitors else (0, 0)
+        self.dpi = dpi
         self.screen = screen
         self.width, self.height = (int(v) for v in screen.split("x")[:2])
         self.compositor = compositor
@@ -91,6 +111,10 @@ class Session(InputMixin, WintoolMixin):
             self._start_xvfb()
             self._clone_prefix()
             self._env = self._wine_env()
+            if self.monitors:
+                self._set_monitors()
+            if self.dpi:
+                self._add_user_key("Control Panel\\Desktop", f'"LogPixels"=dword:{self.dpi:08x}')
             subprocess.run([WINESERVER, "-p"], env=self._env, check=True, timeout=30)
             if self.compositor:
                 self._compmgr = subprocess.Popen(["xcompmgr"], env=self.display_env(),
@@ -112,8 +136,10 @@ class Session(InputMixin, WintoolMixin):
 
     def _launch_xvfb(self):
         read_end, write_end = os.pipe()
+        # Without -noreset the server resets when its last client leaves and forgets the monitors.
+        extra = ["-noreset"] if self.monitors else []
         self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"] + extra,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         # Read up to the newline: Xvfb dies of a broken pipe when the reader goes before it.
@@ -165,6 +191,28 @@ class Session(InputMixin, WintoolMixin):
                 self.prefix = value
             elif key == "CAPTURO_WINE_HOME":
                 self.home = value
+
+    def _set_monitors(self):
+        """RandR monitors on the X screen, then Wine's Xinerama path for them: Wine reads the layout
+        when its wineserver starts, so this runs before the first one."""
+        for i, (w, h, x, y) in enumerate(self.monitors):
+            # The physical size only has to be plausible; about 96 dots per inch.
+            geometry = f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}"
+            subprocess.run(["xrandr", "--setmonitor", f"M{i}", geometry, "screen" if i == 0 else "none"],
+                           env=self.display_env(), check=True, capture_output=True, timeout=30)
+        self._add_user_key("Software\\Wine\\X11 Driver", '"UseXRandR"="N"')
+
+    def _add_user_key(self, key, value_line):
+        """A value under HKEY_CURRENT_USER, written into the prefix's user.reg while no wineserver runs."""
+        with open(os.path.join(self.prefix, "user.reg"), "a", encoding="utf-8", newline="\n") as reg:
+            reg.write(f"\n[{key.replace(chr(92), chr(92) * 2)}] {int(time.time())}\n{value_line}\n")
+
+    def to_x(self, wx, wy):
+        """X screen pixels of a point in Windows screen coordinates."""
+        return wx + self.origin[0], wy + self.origin[1]
+
+    def to_windows(self, x, y):
+        return x - self.origin[0], y - self.origin[1]
 
     def _wine_env(self):
         """The environment of tools/wine-env.sh for this session's prefix, home and display."""

@@ -172,7 +172,7 @@ TEST_CASE("toolbar below, above or inside the selection") {
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
-        const RECT got = GetToolbarRect(c.sel, screen);
+        const RECT got = GetToolbarRect(c.sel, {screen});
         CAPTURE(Show(got));
         CHECK(Same(got, c.expected));
     }
@@ -197,14 +197,15 @@ TEST_CASE("panels two pixels under the toolbar, font panel for the text tool") {
     };
     for (const Case& c : cases) {
         CAPTURE(c.kind);
-        const tagPanelLayout l = ComputePanelLayout(toolbar, c.kind);
+        const tagPanelLayout l = ComputePanelLayout(toolbar, c.kind, {RECT{0, 0, 1920, 1080}});
         CHECK(l.fontPanel == c.font);
         CHECK(Same(l.firstPanel, c.first));
         CHECK(Same(l.colorPanel, c.color));
         CHECK(Same(l.panelRect, c.all));
     }
     // Above the selection the panels still hang under the toolbar, over the selection.
-    const tagPanelLayout above = ComputePanelLayout(RECT{268, 68, 598, 94}, kKindArrow);
+    const tagPanelLayout above =
+        ComputePanelLayout(RECT{268, 68, 598, 94}, kKindArrow, {RECT{0, 0, 1920, 1080}});
     CHECK(above.firstPanel.top == 96);
 }
 

@@ -38,6 +38,7 @@ class FakeWindow : public IAnnotationHost {
     }
 
     RECT GetScreenRect() const override { return RECT{0, 0, 1920, 1080}; }
+    const std::vector<RECT>& GetMonitorAreas() const override { return areas; }
     RECT GetSelectionRect() const override { return selection; }
     RECT GetCanvasRect() const override {
         return RECT{selection.left - 2, selection.top - 2, selection.right + 2, selection.bottom + 2};
@@ -82,6 +83,7 @@ class FakeWindow : public IAnnotationHost {
 
     CAnnotator annotator;
     RECT selection{100, 100, 500, 400};
+    std::vector<RECT> areas{RECT{0, 0, 1920, 1080}};
     bool cross = true;
     int resets = 0;
     int recognitions = 0;
@@ -130,7 +132,7 @@ TEST_CASE("choosing the engaged tool again hides its panels, a third time shows 
     CHECK(w->Shown(L"fontsizecontainer"));
     CHECK_FALSE(w->Shown(L"pensizecontainer"));
     const tagPanelLayout expected =
-        ComputePanelLayout(GetToolbarRect(w->selection, w->GetScreenRect()), kKindText);
+        ComputePanelLayout(GetToolbarRect(w->selection, w->areas), kKindText, w->areas);
     CHECK(EqualRect(&w->annotator.PanelRect(), &expected.panelRect));
     CHECK(EqualRect(&w->FindControl(L"colorcontainer")->GetPos(), &expected.colorPanel));
 }
@@ -329,8 +331,8 @@ TEST_CASE("command 209 hides and shows the toolbar and switches its menu entry")
     w->annotator.OnLButtonUp(POINT{10, 10});
     CHECK(w->Shown(L"menubuttoncontainer"));
     CHECK(w->annotator.ToolbarHidden());
-    CHECK(w->annotator.HitToolbarOrPanels(GetToolbarRect(w->selection, w->GetScreenRect()).left + 1,
-                                          GetToolbarRect(w->selection, w->GetScreenRect()).top + 1));
+    CHECK(w->annotator.HitToolbarOrPanels(GetToolbarRect(w->selection, w->areas).left + 1,
+                                          GetToolbarRect(w->selection, w->areas).top + 1));
     CHECK_FALSE(w->annotator.HitToolbarOrPanels(300, 300));
     CHECK(w->annotator.OnCommand(kCmdUndo, nullptr));
     CHECK_FALSE(w->annotator.OnCommand(kCmdCopyAndExit, nullptr));

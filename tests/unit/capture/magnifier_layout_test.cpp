@@ -1,6 +1,8 @@
 // Tables of cases for the magnifier panel, its source area, the size label and the colour text.
 #include <doctest.h>
 
+#include <vector>
+
 #include "capturo/app/MagnifierLayout.h"
 
 namespace {
@@ -11,7 +13,7 @@ bool Same(const RECT& a, const RECT& b) {
 
 } // namespace
 
-TEST_CASE("the panel follows the cursor and never flips") {
+TEST_CASE("on one screen the panel follows the cursor and never flips") {
     const tagMagnifierGeometry g;
     struct Case {
         POINT c;
@@ -22,10 +24,35 @@ TEST_CASE("the panel follows the cursor and never flips") {
         {{1910, 1070}, {1920, 1100, 2040, 1230}, {1920, 1100, 2040, 1185}, {1890, 1056, 1930, 1084}},
     };
     for (const Case& c : cases) {
-        const RECT panel = MagnifierPanelRect(c.c, g);
+        const RECT panel = MagnifierPanelRect(c.c, g, {RECT{0, 0, 1920, 1080}});
         CHECK(Same(panel, c.panel));
         CHECK(Same(MagnifierZoomRect(panel, g), c.zoom));
         CHECK(Same(MagnifierSourceRect(c.c, g), c.source));
+    }
+}
+
+TEST_CASE("on several monitors the panel flips at the edges of the cursor's monitor") {
+    // The primary 1280 x 800 at 0,0, a 1024 x 768 monitor to its left, an 800 x 600 one above it.
+    const std::vector<RECT> three{RECT{0, 0, 1280, 800}, RECT{-1024, 0, 0, 768}, RECT{0, -600, 800, 0}};
+    const tagMagnifierGeometry g;
+    struct Case {
+        const char* name;
+        POINT c;
+        RECT panel;
+    };
+    const Case cases[] = {
+        {"room on the primary", {100, 100}, {110, 130, 230, 260}},
+        {"near the left monitor's left edge", {-1020, 10}, {-1010, 40, -890, 170}},
+        {"right edge of the upper monitor (the gap beyond)", {750, -300}, {620, -270, 740, -140}},
+        {"bottom of the upper monitor (the primary below)", {300, -50}, {310, -190, 430, -60}},
+        {"bottom-right of the left monitor", {-50, 700}, {-180, 560, -60, 690}},
+        {"bottom-right of the primary", {1270, 790}, {1140, 650, 1260, 780}},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        const RECT got = MagnifierPanelRect(c.c, g, three);
+        INFO(got.left, ",", got.top, ",", got.right, ",", got.bottom);
+        CHECK(Same(got, c.panel));
     }
 }
 
