@@ -18,6 +18,7 @@
 #include "capturo/app/MagnifierUI.h"
 #include "capturo/app/Selection.h"
 #include "capturo/app/SessionImages.h"
+#include "capturo/app/TrayIcon.h"
 #include "capturo/app/WindowDetection.h"
 #include "capturo/ocr/RecognitionJob.h"
 #include "capturo/skin/Resources.h"
@@ -97,6 +98,8 @@ class CScrCaptureWnd : public WindowImplBase,
     void RegisterSessionImages(const wchar_t* lastMask);
     void StartNextSession();
     void SaveSettings();
+    // Settings saved, the notification-area icon gone, then the message loop ends.
+    void QuitProcess();
     void ReleaseWindowSurface();
 
     // Message handlers.
@@ -112,6 +115,11 @@ class CScrCaptureWnd : public WindowImplBase,
     LRESULT OnRButtonUp(LPARAM lParam);
     LRESULT OnDetectionResult(WPARAM found, const RECT& rect);
 
+    // The notification-area icon of a resident instance: its clicks and its menu's commands.
+    void ShowTrayIcon();
+    LRESULT OnTrayIcon(LPARAM mouseMessage);
+    void RunTrayCommand(UINT id);
+
     // Region selection before a region is fixed.
     LRESULT ContinueDrag(POINT p, BOOL& bHandled);
     void FixRegion();
@@ -125,6 +133,7 @@ class CScrCaptureWnd : public WindowImplBase,
     CAnnotator annotation_{this};
     CRecognitionJob recognition_{*this};
     uilib::MenuHandle contextMenu_;
+    CTrayIcon tray_;
     HCURSOR captureCursor_ = nullptr;
     tagItemsBounds itemsBounds_{};
     std::atomic<bool> resident_{false};

@@ -1,10 +1,12 @@
 """The installer and Uninst.exe under Wine: a silent install, the two-stage start, the confirmation
-window, the three wizard pages and what the removal takes away or leaves behind.
+window, the three wizard pages, what the removal takes away or leaves behind, and the running
+Capturo instances and the start-with-Windows value of the installation folder (and of no other).
 
 Every test has its own prefix copy and HOME (registry, shortcuts and files change). The wizard's
 buttons are clicked at their places in the skins (main.xml 360x180, uninst.xml 600x400).
 """
 import os
+import shutil
 import stat
 import subprocess
 
@@ -348,3 +350,91 @@ def test_a_second_click_on_confirm_opens_no_second_wizard(session, installed):
     click_in(session, wizard, BTN_GOONUSER)
     wait_uninst_ended(session)
     assert_untouched(session, installed)
+
+
+# ---- running instances and start with Windows ----
+
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+INSTALLED_RUN_VALUE = r'"C:\Program Files\Capturo\Capturo.exe" -autorun'
+CAPTURE_CLASS = "UIScrCaptureFrame"
+
+
+def run_value(session):
+    """The text of HKCU\\...\\Run "Capturo", or None."""
+    done = subprocess.run([WINE, "reg", "query", RUN_KEY, "/v", "Capturo"], env=session.display_env(),
+                          capture_output=True, timeout=60)
+    if done.returncode != 0:
+        return None
+    for line in done.stdout.decode("utf-8", "replace").splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[0] == "Capturo" and parts[1] == "REG_SZ":
+            return parts[2]
+    return None
+
+
+def set_run_value(session, text):
+    subprocess.run([WINE, "reg", "add", RUN_KEY, "/v", "Capturo", "/t", "REG_SZ", "/d", text, "/f"],
+                   env=session.display_env(), capture_output=True, timeout=60, check=True)
+
+
+def start_capturo(session, exe, args):
+    """A Capturo up to its first session on screen; returns the App and its capture window."""
+    before = {w.hwnd for w in session.find_windows(cls=CAPTURE_CLASS)}
+    app = session.launch(exe, args)
+    full = (0, 0, session.width, session.height)
+    window = session.wait_for(lambda: next((w for w in session.find_windows(cls=CAPTURE_CLASS)
+                                            if w.hwnd not in before and w.rect == full), None),
+                              timeout=60, what="the capture session")
+    return app, window
+
+
+def resident_waiting(session, install):
+    app, window = start_capturo(session, os.path.join(install.folder, "Capturo.exe"), ["-autorun"])
+    session.key("Escape")
+    session.wait_for(lambda: session.window_rect(window.hwnd) == (0, 0, 0, 0), timeout=30, what="waiting")
+    return app
+
+
+def capturo_elsewhere(session):
+    """A copy of the installed program in a folder of its own, one-shot and in its session: the quit
+    hot key would not end it, so only an uninstaller that touches other folders would."""
+    folder = os.path.join(session.dir, "elsewhere")
+    os.makedirs(folder, exist_ok=True)
+    installed = os.path.join(session.prefix, "drive_c", "Program Files", "Capturo")
+    for name in os.listdir(installed):
+        if name == "Capturo.exe" or name.lower().endswith(".dll"):
+            shutil.copy(os.path.join(installed, name), folder)
+    app, _ = start_capturo(session, os.path.join(folder, "Capturo.exe"), [])
+    return app
+
+
+def test_round_trip_ends_the_resident_instance_and_removes_its_run_value(session, installed):
+    # The installer's start with Windows is checked by default, so the silent install wrote it.
+    assert run_value(session) == INSTALLED_RUN_VALUE
+    resident = resident_waiting(session, installed)
+    other = capturo_elsewhere(session)
+
+    remove_everything(session, installed)
+
+    # Ended by the quit hot key, which saves the settings and ends the loop: exit code 0.
+    assert resident.wait_exit(10) == 0
+    assert not os.path.exists(installed.folder)
+    assert run_value(session) is None
+    assert not any(key_exists(session, key) for key in KEYS)
+    assert other.running, "a Capturo of another folder was ended"
+
+
+def test_an_instance_in_its_session_is_ended_after_the_wait(session, installed):
+    # One-shot, on screen: it does not answer the quit hot key, so it is ended by its handle.
+    busy, _ = start_capturo(session, os.path.join(installed.folder, "Capturo.exe"), ["-x"])
+    remove_everything(session, installed)
+    assert busy.wait_exit(10) == 1
+    assert not os.path.exists(installed.folder)
+
+
+def test_a_run_value_of_another_folder_is_left_alone(session, installed):
+    elsewhere = r'"C:\Tools\Capturo\Capturo.exe" -autorun'
+    set_run_value(session, elsewhere)
+    remove_everything(session, installed)
+    assert not os.path.exists(installed.folder)
+    assert run_value(session) == elsewhere
