@@ -25,19 +25,12 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-// Opened for each line, so a test reads every call as soon as it is made.
-void LogCall(const wchar_t* operation, const NOTIFYICONDATAW& data, bool ok) {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetEnvironmentVariableW(L"CAPTURO_TRAY_LOG", path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
-    const std::unique_ptr<FILE, FileCloser> file(_wfopen(path, L"ab"));
-    if (!file) return;
+std::wstring DescribeCall(const wchar_t* operation, const NOTIFYICONDATAW& data, bool ok) {
     std::wstring line = std::wstring(operation) + L" result=" + (ok ? L"1" : L"0");
     if (data.uFlags & NIF_TIP) line += std::wstring(L" tip=") + data.szTip;
     if (data.uFlags & NIF_ICON) line += data.hIcon ? L" icon=1" : L" icon=0";
     if (data.uFlags & NIF_INFO) line += std::wstring(L" title=") + data.szInfoTitle + L" info=" + data.szInfo;
-    const std::string text = Utf8(line + L"\n");
-    std::fwrite(text.data(), 1, text.size(), file.get());
+    return line;
 }
 
 template <size_t N> void CopyText(wchar_t (&target)[N], const std::wstring& text) {
@@ -46,6 +39,17 @@ template <size_t N> void CopyText(wchar_t (&target)[N], const std::wstring& text
 }
 
 } // namespace
+
+// Opened for each line, so a test reads every call as soon as it is made.
+void LogTrayHook(const std::wstring& line) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"CAPTURO_TRAY_LOG", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    const std::unique_ptr<FILE, FileCloser> file(_wfopen(path, L"ab"));
+    if (!file) return;
+    const std::string text = Utf8(line + L"\n");
+    std::fwrite(text.data(), 1, text.size(), file.get());
+}
 
 NOTIFYICONDATAW CTrayIcon::Data(UINT flags) const {
     NOTIFYICONDATAW data{};
@@ -59,7 +63,7 @@ NOTIFYICONDATAW CTrayIcon::Data(UINT flags) const {
 bool CTrayIcon::Notify(DWORD message, NOTIFYICONDATAW& data) const {
     const bool ok = Shell_NotifyIconW(message, &data) != FALSE;
     const wchar_t* name = message == NIM_ADD ? L"add" : message == NIM_DELETE ? L"delete" : L"modify";
-    LogCall(name, data, ok);
+    LogTrayHook(DescribeCall(name, data, ok));
     return ok;
 }
 

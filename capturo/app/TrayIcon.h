@@ -1,12 +1,15 @@
 // CTrayIcon: one icon of a window in the notification area, removed when its owner object goes.
 // Belongs to the thread of the window that receives its messages.
-// Test hook: with CAPTURO_TRAY_LOG naming a file, every Shell_NotifyIconW call and its result
-// is appended to that file as a UTF-8 line.
+// Test hook: with CAPTURO_TRAY_LOG naming a file, every Shell_NotifyIconW call and its result,
+// and each menu the icon opens, is appended to that file as a UTF-8 line.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+
+// Appends a line to the test hook's log; nothing when the hook is off.
+void LogTrayHook(const std::wstring& line);
 
 class CTrayIcon {
   public:

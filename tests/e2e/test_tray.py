@@ -6,13 +6,15 @@ in a balloon.
 Wine's notification area here: with no X system tray under Xvfb, Wine shows its own standalone
 tray window (class "__winex11_standalone_tray", at the screen's top-left), with the icons in
 20-pixel slots in its client area. It takes real clicks, so the tests click the icon there with
-xdotool. What the icon was asked to do (tip, balloon, removal, and each call's result) is read
-from the test hook's log (CAPTURO_TRAY_LOG).
+xdotool. What the icon was asked to do (tip, balloon, removal, and each call's result) and the rows
+of each menu it opened (a menu of another process cannot be read under Wine) are read from the
+test hook's log (CAPTURO_TRAY_LOG). Menu items are chosen with the keyboard, as a user can.
 """
 import configparser
 import os
 import shutil
 import subprocess
+import tempfile
 
 import pytest
 
@@ -26,7 +28,8 @@ TRAY_MESSAGE = 0x8000 + 20  # kMsgTrayIcon (WM_APP + 20): the icon's callback me
 WM_LBUTTONUP = 0x0202
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 TIP = "Capturo - Ctrl+Alt+A 截图"
-MENU_TEXTS = ["截图 (Ctrl+Alt+A)", "开机时启动", "-", "退出"]
+MENU = "menu | 截图 (Ctrl+Alt+A) | {}开机时启动 | - | 退出"
+CHOICES = ["截图 (Ctrl+Alt+A)", "开机时启动", "退出"]  # the rows the keyboard reaches, in order
 ICON_BLUE = (0x00, 0xAE, 0xFF)
 SHOTS = "/work/notes/shots-17"
 
@@ -49,11 +52,15 @@ def capturo(session):
 
 def run_value(session):
     """The text of HKCU\\...\\Run "Capturo", or None."""
-    done = subprocess.run([WINE, "reg", "query", RUN_KEY, "/v", "Capturo"], env=session.display_env(),
-                          capture_output=True, timeout=60)
+    # Into a file, not a pipe: services that this Wine start may launch inherit its output.
+    with tempfile.TemporaryFile(dir=session.dir) as out:
+        done = subprocess.run([WINE, "reg", "query", RUN_KEY, "/v", "Capturo"], env=session.display_env(),
+                              stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL, timeout=60)
+        out.seek(0)
+        text = out.read().decode("gbk", "replace")  # the console's code page 936
     if done.returncode != 0:
         return None
-    for line in done.stdout.decode("utf-8", "replace").splitlines():
+    for line in text.splitlines():
         parts = line.strip().split(None, 2)
         if len(parts) == 3 and parts[0] == "Capturo" and parts[1] == "REG_SZ":
             return parts[2]
@@ -68,15 +75,10 @@ def move(session, x, y):
         session.mouse_move(x, y)
 
 
-def item_named(items, text):
-    return next(i for i in items if i.text == text)
-
-
 def keep(session, box, name):
     """What a person should look at, kept in the notes of this change."""
     os.makedirs(SHOTS, exist_ok=True)
-    session.wait_stable(box=box, timeout=15).save(os.path.join(SHOTS, name + ".png"))
-    session.screenshot(name)
+    session.wait_stable(box=box, timeout=15).crop(box).save(os.path.join(SHOTS, name + ".png"))
 
 
 class Resident:
@@ -135,16 +137,16 @@ class Resident:
         self.s.click(button=button)
 
     def open_menu(self):
-        """A right click on the icon: the menu opens at the pointer. Returns its window and items."""
+        """A right click on the icon: the menu opens at the pointer. Returns its window and the
+        hook's line of its rows."""
+        count = sum(c.startswith("menu ") for c in self.calls())
         self.click_icon(button=3)
         menu = self.s.wait_window(cls=MENU_CLASS, timeout=15)
-        items = self.s.wait_for(lambda: self.s.menu_items(menu.hwnd) or None, timeout=10, what="the menu's items")
-        return menu, items
+        return menu, self.wait_call("menu ", "the menu's rows", count=count + 1)
 
-    def choose(self, items, text):
-        """Clicks the item of the open menu; the menu closes."""
-        move(self.s, *item_named(items, text).centre)
-        self.s.click()
+    def choose(self, text):
+        """Chooses a row of the open menu with the arrow keys and Enter; the menu closes."""
+        self.s.key(*["Down"] * (CHOICES.index(text) + 1), "Return")
         self.s.wait_window_gone(cls=MENU_CLASS, timeout=15)
 
 
@@ -172,17 +174,15 @@ def test_menu_quit_saves_the_settings_and_removes_the_icon(session, capturo):
     cap.end_session()
     cap.wait_icon_shown()
     assert not os.path.exists(ini)
-    menu, items = cap.open_menu()
-    assert [i.text for i in items] == MENU_TEXTS
-    tl, tt, _, _ = cap.tray().rect
-    ml, mt, mr, mb = menu.rect
-    keep(session, (min(tl, ml), min(tt, mt), max(mr, 200), max(mb, 60)), "tray-menu")
-    cap.choose(items, "退出")
+    menu, rows = cap.open_menu()
+    assert rows == MENU.format(""), cap.calls()
+    keep(session, (0, 0, max(menu.rect[2], 200) + 4, menu.rect[3] + 4), "tray-menu")
+    cap.choose("退出")
     assert session.wait_exit(cap.app, timeout=15) == 0
     settings = configparser.ConfigParser()
     settings.read(ini, encoding="utf-8")
     assert settings.has_section("Info")
-    assert [c.split()[0] for c in cap.calls()] == ["add", "delete"], cap.calls()
+    assert [c.split()[0] for c in cap.calls()] == ["add", "menu", "delete"], cap.calls()
     assert cap.calls()[-1] == "delete result=1"
     session.wait_window_gone(cls=TRAY_CLASS, timeout=15)
 
@@ -192,17 +192,19 @@ def test_start_with_windows_writes_and_removes_the_run_value(session, capturo):
     cap = Resident(session, capturo)
     cap.end_session()
     cap.wait_icon_shown()
-    _, items = cap.open_menu()
-    assert not item_named(items, "开机时启动").checked
-    cap.choose(items, "开机时启动")
+    menu, rows = cap.open_menu()
+    assert rows == MENU.format(""), cap.calls()
+    unchecked = session.wait_stable(box=menu.rect, timeout=15).crop(menu.rect)
+    cap.choose("开机时启动")
     expected = f'"{paths.windows_path(capturo)}" -autorun'
     session.wait_for(lambda: run_value(session) == expected, timeout=15, what="the Run value written")
 
-    menu, items = cap.open_menu()
-    assert item_named(items, "开机时启动").checked
-    ml, mt, mr, mb = menu.rect
-    keep(session, (0, 0, max(mr, 200), max(mb, 60)), "tray-menu-checked")
-    cap.choose(items, "开机时启动")
+    menu, rows = cap.open_menu()
+    assert rows == MENU.format("[x]"), cap.calls()
+    keep(session, (0, 0, max(menu.rect[2], 200) + 4, menu.rect[3] + 4), "tray-menu-checked")
+    # The check mark is what differs on screen.
+    assert session.wait_stable(box=menu.rect, timeout=15).crop(menu.rect).tobytes() != unchecked.tobytes()
+    cap.choose("开机时启动")
     session.wait_for(lambda: run_value(session) is None, timeout=15, what="the Run value removed")
     assert cap.app.running
 

@@ -7,8 +7,10 @@ buttons are clicked at their places in the skins (main.xml 360x180, uninst.xml 6
 """
 import os
 import shutil
+import signal
 import stat
 import subprocess
+import tempfile
 
 import pytest
 
@@ -361,11 +363,15 @@ CAPTURE_CLASS = "UIScrCaptureFrame"
 
 def run_value(session):
     """The text of HKCU\\...\\Run "Capturo", or None."""
-    done = subprocess.run([WINE, "reg", "query", RUN_KEY, "/v", "Capturo"], env=session.display_env(),
-                          capture_output=True, timeout=60)
+    # Into a file, not a pipe: services that this Wine start may launch inherit its output.
+    with tempfile.TemporaryFile(dir=session.dir) as out:
+        done = subprocess.run([WINE, "reg", "query", RUN_KEY, "/v", "Capturo"], env=session.display_env(),
+                              stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL, timeout=60)
+        out.seek(0)
+        text = out.read().decode("gbk", "replace")  # the console's code page 936
     if done.returncode != 0:
         return None
-    for line in done.stdout.decode("utf-8", "replace").splitlines():
+    for line in text.splitlines():
         parts = line.strip().split(None, 2)
         if len(parts) == 3 and parts[0] == "Capturo" and parts[1] == "REG_SZ":
             return parts[2]
@@ -388,31 +394,32 @@ def start_capturo(session, exe, args):
     return app, window
 
 
-def resident_waiting(session, install):
-    app, window = start_capturo(session, os.path.join(install.folder, "Capturo.exe"), ["-autorun"])
+def resident_waiting(session, exe):
+    app, window = start_capturo(session, exe, ["-autorun"])
     session.key("Escape")
     session.wait_for(lambda: session.window_rect(window.hwnd) == (0, 0, 0, 0), timeout=30, what="waiting")
     return app
 
 
+def installed_capturo(install):
+    return os.path.join(install.folder, "Capturo.exe")
+
+
 def capturo_elsewhere(session):
-    """A copy of the installed program in a folder of its own, one-shot and in its session: the quit
-    hot key would not end it, so only an uninstaller that touches other folders would."""
+    """A copy of the installed program in a folder of its own; returns its Capturo.exe."""
     folder = os.path.join(session.dir, "elsewhere")
     os.makedirs(folder, exist_ok=True)
     installed = os.path.join(session.prefix, "drive_c", "Program Files", "Capturo")
     for name in os.listdir(installed):
         if name == "Capturo.exe" or name.lower().endswith(".dll"):
             shutil.copy(os.path.join(installed, name), folder)
-    app, _ = start_capturo(session, os.path.join(folder, "Capturo.exe"), [])
-    return app
+    return os.path.join(folder, "Capturo.exe")
 
 
 def test_round_trip_ends_the_resident_instance_and_removes_its_run_value(session, installed):
     # The installer's start with Windows is checked by default, so the silent install wrote it.
     assert run_value(session) == INSTALLED_RUN_VALUE
-    resident = resident_waiting(session, installed)
-    other = capturo_elsewhere(session)
+    resident = resident_waiting(session, installed_capturo(installed))
 
     remove_everything(session, installed)
 
@@ -421,20 +428,28 @@ def test_round_trip_ends_the_resident_instance_and_removes_its_run_value(session
     assert not os.path.exists(installed.folder)
     assert run_value(session) is None
     assert not any(key_exists(session, key) for key in KEYS)
-    assert other.running, "a Capturo of another folder was ended"
 
 
-def test_an_instance_in_its_session_is_ended_after_the_wait(session, installed):
-    # One-shot, on screen: it does not answer the quit hot key, so it is ended by its handle.
-    busy, _ = start_capturo(session, os.path.join(installed.folder, "Capturo.exe"), ["-x"])
-    remove_everything(session, installed)
-    assert busy.wait_exit(10) == 1
+def test_a_hung_instance_is_ended_after_the_wait(session, installed):
+    hung = resident_waiting(session, installed_capturo(installed))
+    # Stopped, it cannot answer the quit hot key: only its handle ends it, after five seconds.
+    os.kill(hung.pid, signal.SIGSTOP)
+    try:
+        remove_everything(session, installed)
+        assert not hung.running
+    finally:
+        if hung.running:
+            os.kill(hung.pid, signal.SIGCONT)
     assert not os.path.exists(installed.folder)
 
 
-def test_a_run_value_of_another_folder_is_left_alone(session, installed):
-    elsewhere = r'"C:\Tools\Capturo\Capturo.exe" -autorun'
+def test_a_capturo_and_a_run_value_of_another_folder_are_left_alone(session, installed):
+    # Resident and waiting, the other folder's instance would end on the quit hot key too.
+    other = capturo_elsewhere(session)
+    elsewhere = f'"{paths.windows_path(other)}" -autorun'
     set_run_value(session, elsewhere)
+    running = resident_waiting(session, other)
     remove_everything(session, installed)
     assert not os.path.exists(installed.folder)
     assert run_value(session) == elsewhere
+    assert running.running, "a Capturo of another folder was ended"

@@ -1,6 +1,5 @@
 // wintool: a console helper for the end-to-end tests — reads and sets the clipboard, finds
-// top-level windows and posts or sends them messages, lists a shown menu's items. Results go to
-// stdout as UTF-8.
+// top-level windows and posts or sends them messages. Results go to stdout as UTF-8.
 #include <windows.h>
 
 #include <cstdio>
@@ -416,8 +415,9 @@ int PostOrSend(bool send, wchar_t** args) {
     long long msg = 0, wp = 0, lp = 0;
     if (!ParseWindow(args[0], w)) return Fail(L"no such window");
     // A message given by name is a registered one ("TaskbarCreated").
-    if (!ParseNumber(args[1], msg)) msg = RegisterWindowMessageW(args[1]);
-    if (msg == 0 || !ParseNumber(args[2], wp) || !ParseNumber(args[3], lp)) return Fail(L"bad number");
+    if (!ParseNumber(args[1], msg) && (msg = RegisterWindowMessageW(args[1])) == 0)
+        return Fail(L"bad message");
+    if (!ParseNumber(args[2], wp) || !ParseNumber(args[3], lp)) return Fail(L"bad number");
     if (!send) {
         if (!PostMessageW(w, (UINT)msg, (WPARAM)wp, (LPARAM)lp)) return Fail(L"PostMessage failed");
         PrintUtf8(L"posted\n");
@@ -470,31 +470,6 @@ int ShowMenu(int argc, wchar_t** argv) {
     return 0;
 }
 
-// The items of the popup menu shown in a menu window (class "#32768") of any process: per item
-// its screen rectangle, "checked" or "-", and its text ("-" for a separator), tab-separated.
-int MenuItems(const wchar_t* hwndText) {
-    HWND w;
-    if (!ParseWindow(hwndText, w)) return Fail(L"no such window");
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(w, MN_GETHMENU, 0, 0, SMTO_NORMAL, 10000, &result) || !result)
-        return Fail(L"no menu in that window");
-    HMENU menu = (HMENU)result;
-    std::wstring out;
-    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-        RECT r = {};
-        GetMenuItemRect(nullptr, menu, (UINT)i, &r);
-        const UINT state = GetMenuState(menu, (UINT)i, MF_BYPOSITION);
-        wchar_t text[256] = {};
-        if (!(state & MF_SEPARATOR)) GetMenuStringW(menu, (UINT)i, text, 256, MF_BYPOSITION);
-        wchar_t line[400];
-        swprintf(line, 400, L"%ld %ld %ld %ld\t%ls\t%ls\n", r.left, r.top, r.right, r.bottom,
-                 (state & MF_CHECKED) ? L"checked" : L"-", (state & MF_SEPARATOR) ? L"-" : text);
-        out += line;
-    }
-    PrintUtf8(out);
-    return 0;
-}
-
 int Usage() {
     PrintUtf8(L"usage: wintool clip-formats | clip-bitmap OUT.bmp | clip-text OUT | clip-unicode OUT |\n"
               L"       clip-clear | clip-set-text TEXT | clip-set-bitmap IN.bmp | clip-hold SECONDS | "
@@ -502,7 +477,7 @@ int Usage() {
               L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM "
               L"LPARAM (MSG: a number or a registered message's name) |\n"
               L"       post-many HWND MSG WPARAM LPARAM [MSG WPARAM LPARAM]... |\n"
-              L"       show-menu X Y TEXT... (\"-\" a separator) | menu-items HWND\n");
+              L"       show-menu X Y TEXT... (\"-\" a separator)\n");
     return 2;
 }
 
@@ -526,6 +501,5 @@ int wmain(int argc, wchar_t** argv) {
     if ((cmd == L"post" || cmd == L"send") && extra == 4) return PostOrSend(cmd == L"send", argv + 2);
     if (cmd == L"post-many" && extra >= 4 && (extra - 1) % 3 == 0) return PostMany(extra, argv + 2);
     if (cmd == L"show-menu") return ShowMenu(argc, argv);
-    if (cmd == L"menu-items" && extra == 1) return MenuItems(argv[2]);
     return Usage();
 }

@@ -13,7 +13,6 @@
     set_clipboard_text(text)   set_clipboard_bitmap(image)   clear_clipboard()
     hold_clipboard(seconds) -> App                      keeps the clipboard open (busy-clipboard tests)
     show_menu(x, y, entries) -> App                     a popup menu of wintool's (None entries: separators)
-    menu_items(hwnd) -> [MenuItem]                      the items of a shown menu window (class "#32768")
 A Window has hwnd, pid (Windows process id), visible, rect (l, t, r, b), xid (X window or 0), cls, title,
 and .centre.  Message numbers: WM_COMMAND, WM_HOTKEY, WM_CLOSE … are constants of this module.
 """
@@ -63,18 +62,6 @@ class Window:
         hwnd, pid, visible, rect, xid, cls, title = line.split("\t", 6)
         return Window(int(hwnd, 16), int(pid), visible == "1", tuple(int(v) for v in rect.split()),
                       int(xid, 16), cls, title)
-
-
-@dataclass
-class MenuItem:
-    rect: tuple      # screen (left, top, right, bottom)
-    checked: bool
-    text: str        # "-" for a separator
-
-    @property
-    def centre(self):
-        l, t, r, b = self.rect
-        return ((l + r) // 2, (t + b) // 2)
 
 
 class WintoolMixin:
@@ -190,12 +177,3 @@ class WintoolMixin:
         app = self.launch("wintool.exe", ["show-menu", x, y] + ["-" if e is None else e for e in entries])
         self.wait_for(lambda: "shown" in app.output() or not app.running, timeout=10, what="the reference menu")
         return app
-
-    def menu_items(self, hwnd):
-        code, out = self.wintool("menu-items", hex(hwnd))
-        assert code == 0, f"menu-items failed: {out}"
-        items = []
-        for line in out.splitlines():
-            rect, state, text = line.split("\t", 2)
-            items.append(MenuItem(tuple(int(v) for v in rect.split()), state == "checked", text))
-        return items
