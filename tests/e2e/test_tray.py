@@ -112,8 +112,16 @@ class Resident:
         self.s.wait_for(lambda: self.s.window_rect(self.hwnd) == rect, timeout=30, what=what)
 
     def end_session(self):
-        self.s.key("Escape")
-        self.wait_rect((0, 0, 0, 0), "the instance waiting")
+        # A window that covers the screen may not take keys yet on a busy machine: Esc until it waits.
+        for attempt in range(6):
+            self.s.key("Escape")
+            try:
+                self.s.wait_for(lambda: self.s.window_rect(self.hwnd) == (0, 0, 0, 0), timeout=5,
+                                what="the instance waiting")
+                return
+            except AssertionError:
+                if attempt == 5:
+                    raise
 
     def tray(self):
         return self.s.wait_window(cls=TRAY_CLASS, timeout=15)

@@ -396,8 +396,15 @@ def start_capturo(session, exe, args):
 
 def resident_waiting(session, exe):
     app, window = start_capturo(session, exe, ["-autorun"])
-    session.key("Escape")
-    session.wait_for(lambda: session.window_rect(window.hwnd) == (0, 0, 0, 0), timeout=30, what="waiting")
+    # A window that covers the screen may not take keys yet on a busy machine: Esc until it waits.
+    for attempt in range(6):
+        session.key("Escape")
+        try:
+            session.wait_for(lambda: session.window_rect(window.hwnd) == (0, 0, 0, 0), timeout=5, what="waiting")
+            break
+        except AssertionError:
+            if attempt == 5:
+                raise
     return app
 
 
