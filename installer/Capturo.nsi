@@ -1,6 +1,7 @@
 ; The Capturo installer: the program, its recognition library with the runtime and models it needs
-; (and their licence notices) and its uninstaller into a folder the user picks, three shortcuts and
-; two keys under HKEY_CURRENT_USER -- exactly what Uninst.exe removes.
+; (and their licence notices) and its uninstaller into a folder the user picks, three shortcuts,
+; two keys under HKEY_CURRENT_USER and, when the user keeps it checked, the Run value that starts
+; Capturo resident at sign-in -- exactly what Uninst.exe removes.
 ; Defines given by the build: ARCH (x64 or x86), OUTFILE, CAPTURO_EXE, TEXTSIGHT_DLL, UNINST_EXE,
 ; RUNTIME_DLL, DETECTOR, RECOGNISER, KEYS, TEXTSIGHT_INI, RUNTIME_LICENCE, MODELS_LICENCE.
 Unicode true
@@ -13,6 +14,7 @@ ManifestDPIAware true
 !define VERSION "1.0.0"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define APP_PATHS_KEY "Software\Microsoft\Windows\CurrentVersion\App Paths\Capturo.exe"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 
 Name "${PRODUCT}"
 Caption "安装-${PRODUCT}"
@@ -34,10 +36,12 @@ VIAddVersionKey /LANG=2052 "FileDescription" "${PRODUCT} 安装程序"
 VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "${PUBLISHER}"
 
+Page components
 Page directory
 Page instfiles
 
 Section "Capturo"
+  SectionIn RO
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "/oname=Capturo.exe" "${CAPTURO_EXE}"
@@ -68,4 +72,9 @@ Section "Capturo"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegStr HKCU "${APP_PATHS_KEY}" "" "$INSTDIR\Capturo.exe"
   WriteRegStr HKCU "${APP_PATHS_KEY}" "Path" "$INSTDIR"
+SectionEnd
+
+; Checked by default (a silent install takes it too); the program's menu can undo it later.
+Section "开机时启动"
+  WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\Capturo.exe" -autorun'
 SectionEnd

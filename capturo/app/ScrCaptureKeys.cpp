@@ -117,6 +117,5 @@ void CScrCaptureWnd::PinSelection() {
 
 void CScrCaptureWnd::OnLastPinClosed() {
     if (resident_ || !waiting_) return;
-    SaveSettings();
-    PostQuitMessage(0);
+    QuitProcess();
 }

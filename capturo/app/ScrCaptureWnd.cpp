@@ -11,15 +11,14 @@
 #include "capturo/annotate/Rendering.h"
 #include "capturo/annotate/ToolbarLayout.h"
 #include "capturo/app/DesktopCapture.h"
+#include "capturo/app/HotKeys.h"
 #include "capturo/app/PartialPaint.h"
 #include "capturo/app/SessionTrace.h"
+#include "capturo/app/TrayMenu.h"
 #include "capturo/ocr/UiThreadTask.h"
 #include "uilib/core/Platform.h"
 
 namespace {
-
-constexpr int kHotKeyNextSession = 1018;
-constexpr int kHotKeyQuit = 1019;
 
 POINT PointFromLParam(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -77,8 +76,11 @@ void CScrCaptureWnd::InitWindow() {
     annotation_.SetUpTextBox();
     recognition_.CreateWindows();
     annotation_.LoadStylesFrom(StylesFilePath());
-    if (resident_ && !RegisterHotKey(m_hWnd, kHotKeyNextSession, MOD_CONTROL | MOD_ALT, 'A'))
+    if (resident_) ShowTrayIcon();
+    if (resident_ && !RegisterHotKey(m_hWnd, kHotKeyNextSession, MOD_CONTROL | MOD_ALT, 'A')) {
         resident_ = false;
+        tray_.ShowBalloon(kHotKeyTakenTitle, kHotKeyTakenText);
+    }
     selection_.OpenMutex();
 }
 
@@ -110,6 +112,12 @@ void CScrCaptureWnd::RegisterSessionImages(const wchar_t* lastMask) {
 
 void CScrCaptureWnd::SaveSettings() {
     annotation_.SaveStylesTo(StylesFilePath());
+}
+
+void CScrCaptureWnd::QuitProcess() {
+    SaveSettings();
+    tray_.Remove();
+    PostQuitMessage(0);
 }
 
 // ---- dispatch ----
@@ -171,7 +179,12 @@ LRESULT CScrCaptureWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             EndColourNote();
         }
         break;
+    case kMsgTrayIcon:
+        handled = TRUE;
+        result = OnTrayIcon(lParam);
+        break;
     default:
+        if (tray_.OnTaskbarCreated(uMsg)) return 0;
         break;
     }
     if (handled) return result;
@@ -219,8 +232,7 @@ LRESULT CScrCaptureWnd::OnHotKey(WPARAM id) {
         if (id == kHotKeyNextSession) {
             StartNextSession();
         } else if (id == kHotKeyQuit) {
-            SaveSettings();
-            PostQuitMessage(0);
+            QuitProcess();
         }
         waiting_ = false;
         return 0;
@@ -386,8 +398,7 @@ void CScrCaptureWnd::StoreSelection(const RECT& selection) {
 // A one-shot instance with pins open waits as a resident one does, until the last pin closes.
 void CScrCaptureWnd::EndSession() {
     if (!resident_ && pins_.Empty()) {
-        SaveSettings();
-        PostQuitMessage(0);
+        QuitProcess();
         return;
     }
     waiting_ = true;
@@ -416,6 +427,7 @@ void CScrCaptureWnd::ReleaseWindowSurface() {
 }
 
 void CScrCaptureWnd::OnFinalMessage(HWND hWnd) {
+    tray_.Remove();
     annotation_.ClearItems();
     UnregisterHotKey(hWnd, kHotKeyNextSession);
     UnregisterHotKey(hWnd, kHotKeyQuit);

@@ -19,6 +19,7 @@
 #include "capturo/app/PinWindow.h"
 #include "capturo/app/Selection.h"
 #include "capturo/app/SessionImages.h"
+#include "capturo/app/TrayIcon.h"
 #include "capturo/app/WindowDetection.h"
 #include "capturo/ocr/RecognitionJob.h"
 #include "capturo/skin/Resources.h"
@@ -102,6 +103,8 @@ class CScrCaptureWnd : public WindowImplBase,
     void RegisterSessionImages(const wchar_t* lastMask);
     void StartNextSession();
     void SaveSettings();
+    // Settings saved, the notification-area icon gone, then the message loop ends.
+    void QuitProcess();
     void ReleaseWindowSurface();
 
     // Message handlers.
@@ -117,6 +120,11 @@ class CScrCaptureWnd : public WindowImplBase,
     LRESULT OnRButtonUp(LPARAM lParam);
     LRESULT OnDetectionResult(WPARAM found, const RECT& rect);
     LRESULT OnDpiChanged();
+
+    // The notification-area icon of a resident instance: its clicks and its menu's commands.
+    void ShowTrayIcon();
+    LRESULT OnTrayIcon(LPARAM mouseMessage);
+    void RunTrayCommand(UINT id);
 
     // Region selection before a region is fixed.
     LRESULT ContinueDrag(POINT p, BOOL& bHandled);
@@ -145,6 +153,7 @@ class CScrCaptureWnd : public WindowImplBase,
     // Pins outlive the sessions: a one-shot instance waits for the last to close.
     CPinBoard pins_{[this] { OnLastPinClosed(); }};
     uilib::MenuHandle contextMenu_;
+    CTrayIcon tray_;
     HCURSOR captureCursor_ = nullptr;
     tagItemsBounds itemsBounds_{};
     std::atomic<bool> resident_{false};

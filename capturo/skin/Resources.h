@@ -6,5 +6,7 @@
 #define CAPTURO_SKIN_RESOURCE_ID 101
 // The capture cursor.
 #define CAPTURO_CURSOR_RESOURCE_ID 103
+// The program's icon, also shown in the notification area.
+#define CAPTURO_ICON_RESOURCE_ID 104
 
 #endif

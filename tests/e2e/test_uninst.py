@@ -1,12 +1,16 @@
 """The installer and Uninst.exe under Wine: a silent install, the two-stage start, the confirmation
-window, the three wizard pages and what the removal takes away or leaves behind.
+window, the three wizard pages, what the removal takes away or leaves behind, and the running
+Capturo instances and the start-with-Windows value of the installation folder (and of no other).
 
 Every test has its own prefix copy and HOME (registry, shortcuts and files change). The wizard's
 buttons are clicked at their places in the skins (main.xml 360x180, uninst.xml 600x400).
 """
 import os
+import shutil
+import signal
 import stat
 import subprocess
+import tempfile
 
 import pytest
 
@@ -348,3 +352,111 @@ def test_a_second_click_on_confirm_opens_no_second_wizard(session, installed):
     click_in(session, wizard, BTN_GOONUSER)
     wait_uninst_ended(session)
     assert_untouched(session, installed)
+
+
+# ---- running instances and start with Windows ----
+
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+INSTALLED_RUN_VALUE = r'"C:\Program Files\Capturo\Capturo.exe" -autorun'
+CAPTURE_CLASS = "UIScrCaptureFrame"
+
+
+def run_value(session):
+    """The text of HKCU\\...\\Run "Capturo", or None."""
+    # Into a file, not a pipe: services that this Wine start may launch inherit its output.
+    with tempfile.TemporaryFile(dir=session.dir) as out:
+        done = subprocess.run([WINE, "reg", "query", RUN_KEY, "/v", "Capturo"], env=session.display_env(),
+                              stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL, timeout=60)
+        out.seek(0)
+        text = out.read().decode("gbk", "replace")  # the console's code page 936
+    if done.returncode != 0:
+        return None
+    for line in text.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[0] == "Capturo" and parts[1] == "REG_SZ":
+            return parts[2]
+    return None
+
+
+def set_run_value(session, text):
+    subprocess.run([WINE, "reg", "add", RUN_KEY, "/v", "Capturo", "/t", "REG_SZ", "/d", text, "/f"],
+                   env=session.display_env(), capture_output=True, timeout=60, check=True)
+
+
+def start_capturo(session, exe, args):
+    """A Capturo up to its first session on screen; returns the App and its capture window."""
+    before = {w.hwnd for w in session.find_windows(cls=CAPTURE_CLASS)}
+    app = session.launch(exe, args)
+    full = (0, 0, session.width, session.height)
+    window = session.wait_for(lambda: next((w for w in session.find_windows(cls=CAPTURE_CLASS)
+                                            if w.hwnd not in before and w.rect == full), None),
+                              timeout=60, what="the capture session")
+    return app, window
+
+
+def resident_waiting(session, exe):
+    app, window = start_capturo(session, exe, ["-autorun"])
+    # A window that covers the screen may not take keys yet on a busy machine: Esc until it waits.
+    for attempt in range(6):
+        session.key("Escape")
+        try:
+            session.wait_for(lambda: session.window_rect(window.hwnd) == (0, 0, 0, 0), timeout=5, what="waiting")
+            break
+        except AssertionError:
+            if attempt == 5:
+                raise
+    return app
+
+
+def installed_capturo(install):
+    return os.path.join(install.folder, "Capturo.exe")
+
+
+def capturo_elsewhere(session):
+    """A copy of the installed program in a folder of its own; returns its Capturo.exe."""
+    folder = os.path.join(session.dir, "elsewhere")
+    os.makedirs(folder, exist_ok=True)
+    installed = os.path.join(session.prefix, "drive_c", "Program Files", "Capturo")
+    for name in os.listdir(installed):
+        if name == "Capturo.exe" or name.lower().endswith(".dll"):
+            shutil.copy(os.path.join(installed, name), folder)
+    return os.path.join(folder, "Capturo.exe")
+
+
+def test_round_trip_ends_the_resident_instance_and_removes_its_run_value(session, installed):
+    # The installer's start with Windows is checked by default, so the silent install wrote it.
+    assert run_value(session) == INSTALLED_RUN_VALUE
+    resident = resident_waiting(session, installed_capturo(installed))
+
+    remove_everything(session, installed)
+
+    # Ended by the quit hot key, which saves the settings and ends the loop: exit code 0.
+    assert resident.wait_exit(10) == 0
+    assert not os.path.exists(installed.folder)
+    assert run_value(session) is None
+    assert not any(key_exists(session, key) for key in KEYS)
+
+
+def test_a_hung_instance_is_ended_after_the_wait(session, installed):
+    hung = resident_waiting(session, installed_capturo(installed))
+    # Stopped, it cannot answer the quit hot key: only its handle ends it, after five seconds.
+    os.kill(hung.pid, signal.SIGSTOP)
+    try:
+        remove_everything(session, installed)
+        assert not hung.running
+    finally:
+        if hung.running:
+            os.kill(hung.pid, signal.SIGCONT)
+    assert not os.path.exists(installed.folder)
+
+
+def test_a_capturo_and_a_run_value_of_another_folder_are_left_alone(session, installed):
+    # Resident and waiting, the other folder's instance would end on the quit hot key too.
+    other = capturo_elsewhere(session)
+    elsewhere = f'"{paths.windows_path(other)}" -autorun'
+    set_run_value(session, elsewhere)
+    running = resident_waiting(session, other)
+    remove_everything(session, installed)
+    assert not os.path.exists(installed.folder)
+    assert run_value(session) == elsewhere
+    assert running.running, "a Capturo of another folder was ended"

@@ -414,8 +414,10 @@ int PostOrSend(bool send, wchar_t** args) {
     HWND w;
     long long msg = 0, wp = 0, lp = 0;
     if (!ParseWindow(args[0], w)) return Fail(L"no such window");
-    if (!ParseNumber(args[1], msg) || !ParseNumber(args[2], wp) || !ParseNumber(args[3], lp))
-        return Fail(L"bad number");
+    // A message given by name is a registered one ("TaskbarCreated").
+    if (!ParseNumber(args[1], msg) && (msg = RegisterWindowMessageW(args[1])) == 0)
+        return Fail(L"bad message");
+    if (!ParseNumber(args[2], wp) || !ParseNumber(args[3], lp)) return Fail(L"bad number");
     if (!send) {
         if (!PostMessageW(w, (UINT)msg, (WPARAM)wp, (LPARAM)lp)) return Fail(L"PostMessage failed");
         PrintUtf8(L"posted\n");
@@ -499,7 +501,7 @@ int Usage() {
               L"       clip-clear | clip-set-text TEXT | clip-set-bitmap IN.bmp | clip-hold SECONDS | "
               L"find-window [--class C] [--title T] |\n"
               L"       list-windows | window-rect HWND | post HWND MSG WPARAM LPARAM | send HWND MSG WPARAM "
-              L"LPARAM |\n"
+              L"LPARAM (MSG: a number or a registered message's name) |\n"
               L"       post-many HWND MSG WPARAM LPARAM [MSG WPARAM LPARAM]... |\n"
               L"       show-menu X Y TEXT... (\"-\" a separator) | monitors\n");
     return 2;

@@ -4,6 +4,7 @@
 #include "UninstState.h"
 #include "UninstWnd.h"
 #include "uninst/core/Removal.h"
+#include "uninst/core/RunningInstances.h"
 #include "uninst/core/Win32FileSystem.h"
 
 namespace uninst {
@@ -18,11 +19,14 @@ DWORD WINAPI RemovalWorker(LPVOID parameter) {
     IRemovalProgress& progress = static_cast<CUninstWnd*>(parameter)->Progress();
     progress.SelectPage(kProgressPage);
     CloseRunningInstance();
+    // A running program's files cannot be deleted: its instances end before anything goes.
+    EndRunningInstances(InstallPath());
     Sleep(1000);
     CWin32FileSystem fs;
     RemoveInstallFolder(fs, progress, InstallPath());
     RemoveShortcuts(fs);
     RemoveRegistryKeys();
+    RemoveRunValueInto(InstallPath());
     progress.SelectPage(kFinishPage);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The removal worker: turns the wizard to its progress page, asks a running instance to close,
-// removes the installation folder, the shortcuts and the registry keys, then shows the finish.
+// ends the Capturo instances of the folder, removes the installation folder, the shortcuts, the
+// registry keys and a Run value into the folder, then shows the finish.
 #pragma once
 #include <windows.h>
 

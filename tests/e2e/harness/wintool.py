@@ -3,7 +3,7 @@
     find_windows(title=None, cls=None) -> [Window]     top-level windows, exact title / class match
     list_windows() -> [Window]
     window_rect(hwnd) -> (left, top, right, bottom)
-    post(hwnd, msg, wparam=0, lparam=0)                 PostMessageW
+    post(hwnd, msg, wparam=0, lparam=0)                 PostMessageW (msg: a number or a registered name)
     send(hwnd, msg, wparam=0, lparam=0) -> int          SendMessageTimeoutW (10 s)
     post_many(hwnd, [(msg, wparam, lparam), ...])       PostMessageW of each, back to back
     clipboard_formats() -> [(id, name)]                 has_clipboard_format(id_or_name) -> bool
