@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -55,6 +56,43 @@ bool ReadKeys(const std::wstring& path, std::vector<std::string>& keys) {
     return !keys.empty();
 }
 
+// Runs job(0) .. job(count - 1) on up to `threads` threads, each taking the next index; stops
+// at the first job that fails and passes its message on. False when one failed.
+bool SideBySide(size_t count, int threads, const std::function<bool(size_t, std::string&)>& job,
+                std::string& error) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorLock;
+    auto work = [&]() noexcept {
+        std::string message;
+        try {
+            for (size_t i = next++; i < count && !failed; i = next++)
+                if (!job(i, message)) {
+                    if (message.empty()) message = "a step failed";
+                    break;
+                }
+        } catch (const std::bad_alloc&) {
+            message = "out of memory";
+        }
+        if (message.empty()) return;
+        failed = true;
+        std::lock_guard<std::mutex> lock(errorLock);
+        if (error.empty()) error = message;
+    };
+    const size_t helpers = count > 1 ? std::min(count, static_cast<size_t>(std::max(1, threads))) - 1 : 0;
+    std::vector<std::thread> pool;
+    try {
+        for (size_t i = 0; i < helpers; ++i)
+            pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked: the jobs are done all the same.
+    }
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return !failed;
+}
+
 // Runs the detector on the picture (enlarged when small, in tiles when big) and returns the
 // probability map at detection scale.
 bool DetectionMap(CModel& detector, const Picture& picture, double scale, const PipelineSettings& settings,
@@ -70,25 +108,29 @@ bool DetectionMap(CModel& detector, const Picture& picture, double scale, const 
     uint8_t background[3];
     EdgeColour(source, {0, 0, source.width, source.height}, background);
     whole = ProbabilityMap(width, height);
-    std::vector<float> input;
-    Tensor output;
-    for (const Tile& tile : PlanTiles(width, height, settings.tileSize, settings.tileOverlap)) {
+    // Tiles own disjoint parts of the map, so they are detected side by side: the runtime's own
+    // threads gain little on one run.
+    const std::vector<Tile> tiles = PlanTiles(width, height, settings.tileSize, settings.tileOverlap);
+    auto detectTile = [&](size_t i, std::string& message) {
+        const Tile& tile = tiles[i];
         int w = tile.area.Width(), h = tile.area.Height();
         int tw = RoundUp32(w), th = RoundUp32(h);
         Picture content = Resample(source, tile.area, w, h);
-        input.assign(size_t(3) * tw * th, 0.f);
+        std::vector<float> input(size_t(3) * tw * th, 0.f);
         ToTensor(content, tw, th, background, kDetectorNormalisation, input.data());
-        if (!detector.Run(input, {1, 3, th, tw}, output, error)) return false;
+        Tensor output;
+        if (!detector.Run(input, {1, 3, th, tw}, output, message)) return false;
         if (output.shape.size() != 4 || output.shape[2] != th || output.shape[3] != tw) {
-            error = "the detector returned a map of another size";
+            message = "the detector returned a map of another size";
             return false;
         }
         ProbabilityMap tileMap(w, h);
         for (int y = 0; y < h; ++y)
             std::copy_n(&output.values[size_t(y) * tw], w, &tileMap.p[size_t(y) * w]);
         PasteTile(whole, tileMap, tile);
-    }
-    return true;
+        return true;
+    };
+    return SideBySide(tiles.size(), settings.lineThreads, detectTile, error);
 }
 
 // Line boxes in picture pixels.
@@ -139,39 +181,15 @@ bool ReadLine(Models& models, const Picture& picture, const Box& box, const Pipe
     return true;
 }
 
-// Reads every box on `settings.lineThreads` threads, each taking the next unread box; the lines
-// come back in the boxes' order, unreadable ones left out. False when a model run fails.
+// Reads every box, `settings.lineThreads` at once; the lines come back in the boxes' order,
+// unreadable ones left out. False when a model run fails.
 bool ReadLines(Models& models, const Picture& picture, const std::vector<Box>& boxes,
                const PipelineSettings& settings, std::vector<TextLine>& read, std::string& error) {
     std::vector<TextLine> lines(boxes.size());
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex errorLock;
-    auto work = [&]() noexcept {
-        std::string message;
-        try {
-            for (size_t i = next++; i < boxes.size() && !failed; i = next++)
-                if (!ReadLine(models, picture, boxes[i], settings, lines[i], message)) break;
-        } catch (const std::bad_alloc&) {
-            message = "out of memory";
-        }
-        if (message.empty()) return;
-        failed = true;
-        std::lock_guard<std::mutex> lock(errorLock);
-        if (error.empty()) error = message;
+    auto readLine = [&](size_t i, std::string& message) {
+        return ReadLine(models, picture, boxes[i], settings, lines[i], message);
     };
-    const size_t helpers = std::min(boxes.size(), static_cast<size_t>(std::max(1, settings.lineThreads))) - 1;
-    std::vector<std::thread> threads;
-    try {
-        for (size_t i = 0; i < helpers && boxes.size() > 1; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer helpers than asked: the lines are read all the same.
-    }
-    work();
-    for (std::thread& t : threads)
-        t.join();
-    if (failed) return false;
+    if (!SideBySide(boxes.size(), settings.lineThreads, readLine, error)) return false;
     for (TextLine& line : lines)
         if (!line.text.empty()) read.push_back(std::move(line));
     return true;

@@ -34,9 +34,9 @@ bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Mod
                 std::string& error);
 
 struct PipelineSettings {
-    int tileSize = 1024, tileOverlap = 64;
+    int tileSize = 768, tileOverlap = 64;
     int detectShortSide = 128;
-    int lineThreads = 2; // lines read side by side
+    int lineThreads = 2; // tiles detected and lines read side by side
     DetectSettings detect;
     TextSettings text;
     float minConfidence = 0.5f; // lines read with less mean confidence are dropped

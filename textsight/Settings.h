@@ -11,7 +11,7 @@ struct Settings {
     int idleSeconds = 120;     // idle=: models are released after this long without a job
     int threads = 2;           // threads=: detection's threads, and lines read at once
     bool memoryArena = true;   // arena=: the runtime keeps freed memory for the next run
-    int tileSize = 1024;       // tile=: big pictures are detected in tiles this big
+    int tileSize = 768;        // tile=: big pictures are detected in tiles this big
     int tileOverlap = 64;      // overlap=
     int detectShortSide = 128; // upscale=: small pictures are enlarged until their short side is this
     std::wstring traceFile;    // TEXTSIGHT_TRACE: one line per job appended here

@@ -23,9 +23,20 @@ std::string ArgumentsText() {
     return line;
 }
 
+// The manifest already asks for per-monitor awareness; the call covers a start that bypasses it.
+// It fails when the awareness is set already, or is missing before Windows 10 1703: no matter.
+void BecomePerMonitorAware() {
+    using SetContextFn = BOOL(WINAPI*)(HANDLE);
+    const auto set = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+    if (set) set(perMonitorV2);
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    BecomePerMonitorAware();
 #if __has_include("uilib/shadow/WndShadow.h")
     CWndShadow::Initialize(instance);
 #endif
