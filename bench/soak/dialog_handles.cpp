@@ -10,34 +10,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tools/procstats/HandleTable.h"
 
-struct SystemHandleEntry {
-    ULONG ownerPid;
-    UCHAR objectType;
-    UCHAR flags;
-    USHORT value;
-    PVOID object;
-    ACCESS_MASK access;
-};
-using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+namespace {
 
 // GetProcessHandleCount where it works; the system's handle table where it reports 0 (Wine).
 long HandleCount() {
     DWORD count = 0;
     if (GetProcessHandleCount(GetCurrentProcess(), &count) && count) return static_cast<long>(count);
-    const auto query = reinterpret_cast<QueryFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
-    std::vector<unsigned char> buffer(1 << 22);
-    ULONG needed = 0;
-    if (query(16, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) != 0) return -1;
-    const ULONG entries = *reinterpret_cast<ULONG*>(buffer.data());
-    const auto* entry = reinterpret_cast<const SystemHandleEntry*>(buffer.data() + sizeof(void*));
-    long mine = 0;
-    for (ULONG i = 0; i < entries; ++i)
-        if (entry[i].ownerPid == GetCurrentProcessId()) ++mine;
-    return mine;
+    return procstats::CountHandlesInSystemTable(GetCurrentProcessId());
 }
 
 // Cancels the dialog as soon as it is shown.

@@ -10,60 +10,13 @@
 
 #include <cstdio>
 #include <cwchar>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/procstats/HandleTable.h"
+#include "uilib/core/Handles.h"
+
 namespace {
-
-class Handle {
-  public:
-    explicit Handle(HANDLE h = nullptr) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~Handle() {
-        if (h_) CloseHandle(h_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE Get() const { return h_; }
-
-  private:
-    HANDLE h_;
-};
-
-// ---- kernel handles ---------------------------------------------------------------------------
-
-struct SystemHandleEntry { // SYSTEM_HANDLE_TABLE_ENTRY_INFO
-    ULONG ownerPid;
-    UCHAR objectType;
-    UCHAR flags;
-    USHORT value;
-    PVOID object;
-    ACCESS_MASK access;
-};
-using NtQuerySystemInformationFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-constexpr ULONG kSystemHandleInformation = 16;
-
-long CountHandlesInSystemTable(DWORD pid) {
-    const auto query = reinterpret_cast<NtQuerySystemInformationFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
-    std::vector<unsigned char> buffer(1 << 20);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        ULONG needed = 0;
-        const LONG status =
-            query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == 0) {
-            const ULONG count = *reinterpret_cast<ULONG*>(buffer.data());
-            const auto* entries = reinterpret_cast<const SystemHandleEntry*>(buffer.data() + sizeof(void*));
-            long mine = 0;
-            for (ULONG i = 0; i < count; ++i)
-                if (entries[i].ownerPid == pid) ++mine;
-            return mine;
-        }
-        buffer.resize(needed > buffer.size() ? needed + 65536 : buffer.size() * 2);
-    }
-    return -1;
-}
 
 // ---- GDI objects ------------------------------------------------------------------------------
 
@@ -142,7 +95,7 @@ long CountWindows(DWORD pid) {
 // ---- one process ------------------------------------------------------------------------------
 
 void PrintProcess(DWORD pid) {
-    Handle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+    uilib::KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
     if (!process.Get()) {
         std::printf("pid=%lu error=open\n", pid);
         return;
@@ -159,7 +112,7 @@ void PrintProcess(DWORD pid) {
     long handleFigure = static_cast<long>(handles);
     const char* handleSource = "api";
     if (handleFigure == 0) {
-        handleFigure = CountHandlesInSystemTable(pid);
+        handleFigure = procstats::CountHandlesInSystemTable(pid);
         handleSource = "table";
     }
     long gdi = static_cast<long>(GetGuiResources(process.Get(), GR_GDIOBJECTS));
@@ -187,7 +140,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: procstats IMAGE_NAME\n");
         return 2;
     }
-    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    uilib::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.Get()) return 1;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
