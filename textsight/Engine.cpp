@@ -49,7 +49,7 @@ class CEngine {
         pipeline.lineThreads = settings.threads;
         Recognition outcome;
         std::string error;
-        if (!RecognisePicture(models_, picture, pipeline, outcome.lines, error))
+        if (!RecognisePicture(models_, picture, pipeline, outcome.lines, outcome.times, error))
             outcome = {PubData::kTextsightEngineFailed, {}};
         outcome.loadMs = loadMs;
         lastUse_ = GetTickCount64();
@@ -143,7 +143,10 @@ Recognition RecogniseFile(const std::wstring& path, const std::wstring& libraryF
     Trace(settings.traceFile, "end after " + std::to_string(GetTickCount64() - start) + " ms: result " +
                                   std::to_string(outcome.result) + ", " +
                                   std::to_string(outcome.lines.size()) + " lines; " +
-                                  std::to_string(outcome.loadMs) + " ms of it loading\n");
+                                  std::to_string(outcome.loadMs) + " ms of it loading, " +
+                                  std::to_string(outcome.times.detectMs) + " ms detecting, " +
+                                  std::to_string(outcome.times.readMs) + " ms reading " +
+                                  std::to_string(outcome.times.boxes) + " boxes\n");
     return outcome;
 }
 

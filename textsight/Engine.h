@@ -13,6 +13,7 @@ struct Recognition {
     int result = 0; // 0, or one of the negative TextsightResult values
     std::vector<TextLine> lines;
     unsigned loadMs = 0; // time spent loading the runtime and models in this job
+    PipelineTimes times;
 };
 
 // Recognises the BMP at `path` with the parts and settings found in `libraryFolder`. Any thread;

@@ -170,7 +170,9 @@ bool ReadLine(Models& models, const Picture& picture, const Box& box, const Pipe
     Box inkBox;
     InkProfile ink = InkOf(picture, box, inkBox);
     DropStrays(characters, ink, settings.text);
+    RestoreDots(characters, ink);
     RestoreSpaces(characters, ink, settings.text);
+    MendZeros(characters);
     NarrowBrackets(characters);
     float confidence = MeanConfidence(characters);
     std::string text = JoinCharacters(characters);
@@ -279,12 +281,17 @@ InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox) {
     }
     InkProfile ink;
     ink.columns.assign(box.Width(), 0);
+    ink.tops.assign(box.Width(), 0);
+    ink.bottoms.assign(box.Width(), 0);
     int top = box.bottom, bottom = box.top, left = box.right, right = box.left;
     for (int y = box.top; y < box.bottom; ++y) {
         if (rule[y - box.top]) continue;
         for (int x = box.left; x < box.right; ++x)
             if (difference(x, y) >= threshold) {
-                ink.columns[x - box.left] = 1;
+                const int column = x - box.left;
+                if (!ink.columns[column]) ink.tops[column] = y - box.top;
+                ink.columns[column] = 1;
+                ink.bottoms[column] = y - box.top + 1;
                 top = std::min(top, y), bottom = std::max(bottom, y + 1);
                 left = std::min(left, x), right = std::max(right, x + 1);
             }
@@ -295,15 +302,20 @@ InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox) {
 }
 
 bool RecognisePicture(Models& models, const Picture& picture, const PipelineSettings& settings,
-                      std::vector<TextLine>& lines, std::string& error) {
+                      std::vector<TextLine>& lines, PipelineTimes& times, std::string& error) {
     lines.clear();
+    ULONGLONG start = GetTickCount64();
     double scale = DetectionScale(picture.width, picture.height, settings.detectShortSide);
     ProbabilityMap map;
     if (!DetectionMap(*models.detector, picture, scale, settings, map, error)) return false;
     std::vector<Box> boxes = ToPicture(TextBoxes(map, settings.detect), scale, picture.width, picture.height);
     map = ProbabilityMap();
+    ULONGLONG detected = GetTickCount64();
+    times.detectMs = static_cast<unsigned>(detected - start);
+    times.boxes = boxes.size();
     std::vector<TextLine> read;
     if (!ReadLines(models, picture, boxes, settings, read, error)) return false;
+    times.readMs = static_cast<unsigned>(GetTickCount64() - detected);
     std::vector<Box> readBoxes;
     for (const TextLine& line : read)
         readBoxes.push_back(line.box);

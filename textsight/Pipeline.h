@@ -49,9 +49,15 @@ struct TextLine {
     std::string text;
 };
 
+// Where a job's time went, for the trace.
+struct PipelineTimes {
+    unsigned detectMs = 0, readMs = 0;
+    size_t boxes = 0;
+};
+
 // Lines in reading order; false with a message when a model run fails.
 bool RecognisePicture(Models& models, const Picture& picture, const PipelineSettings& settings,
-                      std::vector<TextLine>& lines, std::string& error);
+                      std::vector<TextLine>& lines, PipelineTimes& times, std::string& error);
 
 // The ink of `box`: columns relative to its left edge and the height of its inked rows, rows inked
 // across most of the box left out as rules; `inkBox` gets the bounds of the ink in picture pixels

@@ -2,6 +2,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace textsight {
@@ -30,6 +31,68 @@ int Neighbour(const std::vector<Character>& line, int i, int direction) {
     for (int j = i + direction; j >= 0 && j < static_cast<int>(line.size()); j += direction)
         if (!IsSpace(line[j])) return j;
     return -1;
+}
+
+bool IsAsciiLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+bool IsDot(const Character& c) {
+    return c.text == ".";
+}
+
+// A lone run of inked columns, [begin, end).
+struct Speck {
+    int begin, end;
+    int Centre() const { return (begin + end) / 2; }
+};
+
+int Median(std::vector<int> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+struct Dots {
+    std::vector<Speck> specks;
+};
+
+// The dots of a line: runs of inked columns about square, at most a third of the text's body
+// high, with their top below the body's middle. The body is the rows most columns ink (their median
+// top and bottom), so an icon beside the text does not count.
+Dots DotsOf(const InkProfile& ink) {
+    Dots dots;
+    const int width = static_cast<int>(ink.columns.size());
+    if (ink.tops.size() != ink.columns.size() || ink.bottoms.size() != ink.columns.size()) return dots;
+    std::vector<int> tops, bottoms;
+    for (int x = 0; x < width; ++x)
+        if (ink.columns[x]) tops.push_back(ink.tops[x]), bottoms.push_back(ink.bottoms[x]);
+    if (tops.empty()) return dots;
+    const int bodyTop = Median(tops), bodyBottom = Median(bottoms);
+    const int most = std::max(2, (bodyBottom - bodyTop) / 3);
+    for (int x = 0; x < width;) {
+        if (!ink.columns[x]) {
+            ++x;
+            continue;
+        }
+        int begin = x, top = INT_MAX, bottom = INT_MIN;
+        for (; x < width && ink.columns[x]; ++x)
+            top = std::min(top, ink.tops[x]), bottom = std::max(bottom, ink.bottoms[x]);
+        const int w = x - begin, h = bottom - top;
+        if (w <= most && h > 0 && h <= most && h <= w + 1 && 2 * top >= bodyTop + bodyBottom)
+            dots.specks.push_back({begin, x});
+    }
+    return dots;
+}
+
+// The widest run of inked columns in [fromColumn, toColumn).
+int WidestInk(const InkProfile& ink, int fromColumn, int toColumn) {
+    int widest = 0, run = 0;
+    int last = std::min(toColumn, static_cast<int>(ink.columns.size()));
+    for (int x = std::max(fromColumn, 0); x < last; ++x) {
+        run = ink.columns[x] ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
 }
 
 } // namespace
@@ -146,6 +209,87 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         line.insert(line.begin() + i,
                     Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});
         ++i;
+    }
+}
+
+void RestoreDots(std::vector<Character>& line, const InkProfile& ink) {
+    const Dots dots = DotsOf(ink);
+    if (dots.specks.empty()) return;
+    const double height = std::max(1, ink.inkHeight);
+    auto latin = [&](int i) { return IsLatinWordCharacter(FirstCodePoint(line[i].text)); };
+    auto digit = [&](int i) {
+        const char32_t c = FirstCodePoint(line[i].text);
+        return c >= U'0' && c <= U'9';
+    };
+    // Close to a character: between the speck and the character's centre no gap wider than half the
+    // text, and no ink wider than half a character (an icon between them).
+    auto near = [&](const Speck& s, const Character& c) {
+        const int from = c.centre >= s.end ? s.end : c.centre, to = c.centre >= s.end ? c.centre : s.begin;
+        return WidestGap(ink, from, to) <= height / 2 && WidestInk(ink, from, to) <= height / 2 + 1;
+    };
+    // Each stretch between two characters that are neither dots nor spaces (or an end of the line).
+    for (int p = -1; p < static_cast<int>(line.size());) {
+        int q = p + 1, read = 0;
+        bool space = false;
+        for (; q < static_cast<int>(line.size()) && (IsDot(line[q]) || IsSpace(line[q])); ++q)
+            read += IsDot(line[q]), space = space || IsSpace(line[q]);
+        const bool first = p < 0, last = q == static_cast<int>(line.size());
+        const int lo = first ? INT_MIN : line[p].centre, hi = last ? INT_MAX : line[q].centre;
+        std::vector<Speck> seen;
+        for (const Speck& s : dots.specks)
+            if (s.begin > lo && s.end <= hi) seen.push_back(s);
+        std::vector<Speck> found;
+        if (read > 0 && seen.size() > size_t(read) && seen.size() <= size_t(read) + 2) {
+            found = seen; // an ellipsis read short
+        } else if (read == 0 && !space && !seen.empty()) {
+            // Between letters, or after a word, a speck is as likely a broken-off part of a thin
+            // serif letter ("t"): only between digits and before a word is it taken for a dot.
+            const Speck& s = seen.back();
+            const bool between = !first && !last && seen.size() == 1 && digit(p) && digit(q) &&
+                                 near(s, line[p]) && near(s, line[q]);
+            const bool before = first && !last && latin(q) && near(s, line[q]);
+            if (between || before) found = {s};
+        }
+        if (!found.empty()) {
+            float confidence = 1.f;
+            for (int i = std::max(p, 0); i <= q && i < static_cast<int>(line.size()); ++i)
+                confidence = std::min(confidence, line[i].confidence);
+            std::vector<Character> stretch;
+            for (int i = p + 1; i < q; ++i)
+                if (IsSpace(line[i])) stretch.push_back(line[i]);
+            for (const Speck& s : found)
+                stretch.push_back({".", confidence, s.Centre()});
+            std::stable_sort(stretch.begin(), stretch.end(),
+                             [](const Character& a, const Character& b) { return a.centre < b.centre; });
+            line.erase(line.begin() + (p + 1), line.begin() + q);
+            line.insert(line.begin() + (p + 1), stretch.begin(), stretch.end());
+            q = p + 1 + static_cast<int>(stretch.size());
+        }
+        p = q;
+    }
+}
+
+void MendZeros(std::vector<Character>& line) {
+    const size_t n = line.size();
+    auto code = [&](size_t i) { return FirstCodePoint(line[i].text); };
+    for (size_t start = 0; start < n;) {
+        size_t end = start;
+        bool otherDigit = false;
+        for (; end < n && IsLatinWordCharacter(code(end)); ++end)
+            otherDigit = otherDigit || (code(end) >= U'1' && code(end) <= U'9');
+        // A word that starts with a digit is a number ("0x0a").
+        otherDigit = otherDigit || (end > start && code(start) >= U'0' && code(start) <= U'9');
+        for (size_t i = start + 1; i < end && !otherDigit; ++i) {
+            if (line[i].text != "0") continue;
+            size_t j = i;
+            while (j < end && line[j].text == "0")
+                ++j;
+            if (IsAsciiLetter(code(i - 1)) && j < end && code(j) >= U'a' && code(j) <= U'z')
+                for (size_t k = i; k < j; ++k)
+                    line[k].text = "o";
+            i = j;
+        }
+        start = std::max(end, start + 1);
     }
 }
 

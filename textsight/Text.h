@@ -32,10 +32,12 @@ std::vector<Character> CharactersOf(const std::vector<CtcGlyph>& glyphs, const s
                                     double stepWidth, int origin);
 
 // The ink of a line: per column whether any pixel differs from the background, and the height of
-// the rows that hold ink (the size of the text).
+// the rows that hold ink (the size of the text). Where known, each column's inked rows: from `tops`
+// to `bottoms` (exclusive), counted from the line's top.
 struct InkProfile {
     std::vector<uint8_t> columns;
     int inkHeight = 0;
+    std::vector<int> tops, bottoms;
 };
 
 // Columns between the centres of two characters in which no ink was found, at most.
@@ -60,6 +62,15 @@ void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextS
 // drops a space the model read between Latin characters that the picture shows close together;
 // and puts one after a closing bracket followed by a gap wider than `wideGap` of the text's height.
 void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings);
+
+// Dots the model dropped, where the picture shows them: an ellipsis read short ("(A).." for "(A)..."),
+// a dot between two digits ("80" for "8.0"), and one before a Latin word (".chm").
+// A dot is a lone speck of ink low in the line, about as wide as it is high.
+void RestoreDots(std::vector<Character>& line, const InkProfile& ink);
+
+// Zeros the model read inside a word of letters ("R00m"): between a letter and a small letter, in a
+// word that has no other digit and does not start with one, they are small o's.
+void MendZeros(std::vector<Character>& line);
 
 // Brackets round Latin text, as in "文件(F)" or "(LGPL)", read as full-width: the model takes them for
 // Chinese ones beside Chinese text, while such text sets the narrow ones. A pair whose content is

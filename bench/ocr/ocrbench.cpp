@@ -1,10 +1,11 @@
 // Runs textsight on every picture of a list and writes the blocks, the time of each call and the
 // process's memory. Usage: ocrbench LIST OUT [WAIT]. LIST holds one Windows path per line (UTF-8);
-// OUT gets "MEM <tab> before <tab> working set" first, then per picture
+// OUT gets "MEM <tab> before <tab> working set <tab> private bytes" first, then per picture
 // "IMG <tab> index <tab> milliseconds <tab> result <tab> working set <tab> peak working set <tab>
 // CPU milliseconds of the process" (a figure less shaken by other load on the machine) and one
 // "BLK <tab> l t r b conf text" per block. With WAIT (seconds) it then waits until the engine has
-// released the runtime and writes "MEM <tab> released <tab> working set <tab> seconds waited".
+// released the runtime and writes "MEM <tab> released <tab> working set <tab> private bytes <tab>
+// seconds waited".
 #include "textsight.h"
 
 #include <windows.h>
@@ -40,12 +41,17 @@ double NowMs() {
     return count.QuadPart * 1000.0 / frequency.QuadPart;
 }
 
-// Working set and peak working set in bytes.
-std::pair<size_t, size_t> Memory() {
-    PROCESS_MEMORY_COUNTERS counters{};
+struct MemoryFigures {
+    size_t workingSet, peak, privateBytes;
+};
+
+// Working set, peak working set and private bytes.
+MemoryFigures Memory() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-    return {counters.WorkingSetSize, counters.PeakWorkingSetSize};
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof(counters));
+    return {counters.WorkingSetSize, counters.PeakWorkingSetSize, counters.PrivateUsage};
 }
 
 // User and kernel time of the process so far, all threads.
@@ -68,7 +74,8 @@ int wmain(int argc, wchar_t** argv) {
     std::ifstream list(argv[1]);
     std::ofstream out(argv[2], std::ios::binary);
     if (!list || !out) return 1;
-    out << "MEM\tbefore\t" << Memory().first << '\n';
+    MemoryFigures before = Memory();
+    out << "MEM\tbefore\t" << before.workingSet << '\t' << before.privateBytes << '\n';
     std::string line;
     for (int index = 0; std::getline(list, line); ++index) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -79,9 +86,9 @@ int wmain(int argc, wchar_t** argv) {
         int result = engine->GetText_JK(path, blocks);
         delete engine;
         double elapsed = NowMs() - start;
-        auto [workingSet, peak] = Memory();
-        out << "IMG\t" << index << '\t' << elapsed << '\t' << result << '\t' << workingSet << '\t' << peak
-            << '\t' << CpuMs() - startCpu << '\n';
+        MemoryFigures now = Memory();
+        out << "IMG\t" << index << '\t' << elapsed << '\t' << result << '\t' << now.workingSet << '\t'
+            << now.peak << '\t' << CpuMs() - startCpu << '\n';
         for (const tagScShape& b : blocks)
             out << "BLK\t" << b.left << '\t' << b.top << '\t' << b.right << '\t' << b.bottom << '\t'
                 << b.confidence << '\t' << ToUtf8(FromCodePage(b.text, CP_THREAD_ACP)) << '\n';
@@ -91,7 +98,9 @@ int wmain(int argc, wchar_t** argv) {
         double start = NowMs(), limit = _wtoi(argv[3]) * 1000.0;
         while (GetModuleHandleW(L"onnxruntime.dll") && NowMs() - start < limit)
             Sleep(100);
-        out << "MEM\treleased\t" << Memory().first << '\t' << (NowMs() - start) / 1000 << '\n';
+        MemoryFigures released = Memory();
+        out << "MEM\treleased\t" << released.workingSet << '\t' << released.privateBytes << '\t'
+            << (NowMs() - start) / 1000 << '\n';
     }
     return 0;
 }

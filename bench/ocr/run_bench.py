@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Recognition benchmark: character error rate overall, per language and per category; the first
 recognition (models loaded) and the warm median time per picture; two dense full screens (1920 x 1080
-and 3840 x 2160) with their time and the working set the engine adds, and the working set after the
+and 3840 x 2160) with their time and the working set the engine adds, and the working set and private bytes after the
 engine released its models. Beside it, when --reference names one, another engine's command on the same
 pictures ("{}" stands for the picture; it prints word rows as tab-separated values: level, page,
 block, paragraph, line, word, left, top, width, height, confidence, text), such as the engine
@@ -96,6 +96,7 @@ def ocrbench(build, paths, env=None, wait=None):
                     current["lines"].append({"box": [int(v) for v in f[1:5]], "text": f[6] if len(f) > 6 else ""})
                 elif f[0] == "MEM":
                     memory[f[1]] = int(f[2])
+                    memory[f[1] + " private"] = int(f[3])
     return results, memory
 
 
@@ -225,6 +226,7 @@ def main():
             figures[key + " cpu s"] = warm["cpu"] / 1000
             figures[key + " peak MB"] = (warm["peak"] - mem["before"]) / 2**20
             figures[key + " released MB"] = (mem.get("released", 0) - mem["before"]) / 2**20
+            figures[key + " released private MB"] = (mem.get("released private", 0) - mem["before private"]) / 2**20
             s = cer_table([item], [warm], [reference_engine(args.reference, path)] if with_raw else None, details)
             for c, v in s.items():
                 sums[c] = v
@@ -249,8 +251,9 @@ def main():
     for key in ("1080p", "4K"):
         if key + " s" in figures:
             print("%s screen: %.2f s warm (CPU %.2f s; %.2f s first), peak working set added %.0f MB, "
-                  "%+.0f MB after release" % (key, figures[key + " s"], figures[key + " cpu s"], figures[key + " first s"],
-                                              figures[key + " peak MB"], figures[key + " released MB"]))
+                  "after release %+.0f MB working set, %+.0f MB private bytes"
+                  % (key, figures[key + " s"], figures[key + " cpu s"], figures[key + " first s"],
+                     figures[key + " peak MB"], figures[key + " released MB"], figures[key + " released private MB"]))
     languages = [sums[c][2] / max(sums[c][0], 1) * 100 for c in sums if c.startswith("language ")]
     checks = [("CER all", sums["all"][2] / max(sums["all"][0], 1) * 100), ("CER per language", max(languages))]
     if "apps" in sums:
@@ -259,7 +262,7 @@ def main():
     for key in ("1080p", "4K"):
         if key + " s" in figures:
             checks += [(key + " s", figures[key + " s"]), (key + " peak MB", figures[key + " peak MB"]),
-                       ("released MB", abs(figures[key + " released MB"]))]
+                       ("released MB", abs(figures[key + " released private MB"]))]
     missed = ["%s %.2f > %.2f" % (k, v, TARGETS[k]) for k, v in checks if v > TARGETS[k]]
     print("targets: " + ("all met" if not missed else "MISSED: " + "; ".join(missed)))
     return 0

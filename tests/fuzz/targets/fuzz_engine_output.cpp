@@ -48,11 +48,26 @@ void Recognition(const uint8_t* data, size_t size) {
     std::vector<Character> line = CharactersOf(glyphs, keys, 8.0, 0);
     InkProfile ink;
     ink.columns.resize(size_t(steps) * 8);
-    for (size_t i = 0; i < ink.columns.size(); ++i)
-        ink.columns[i] = data[i % size] & 1;
+    for (size_t i = 0; i < ink.columns.size(); ++i) {
+        const uint8_t b = data[i % size];
+        ink.columns[i] = b & 1;
+        ink.tops.push_back((b >> 1) % 8);
+        ink.bottoms.push_back(ink.tops.back() + 1 + (b >> 4) % 8);
+    }
     ink.inkHeight = data[size - 1] % 20;
     DropStrays(line, ink, TextSettings{});
+    // Restoring dots adds dots only: every other character stays, in its order.
+    auto others = [](const std::vector<Character>& l) {
+        std::string kept;
+        for (const Character& c : l)
+            if (c.text != ".") kept += c.text + "|";
+        return kept;
+    };
+    const std::string before = others(line);
+    RestoreDots(line, ink);
+    FUZZ_CHECK(others(line) == before);
     RestoreSpaces(line, ink, TextSettings{});
+    MendZeros(line);
 }
 
 } // namespace

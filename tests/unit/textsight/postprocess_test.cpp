@@ -1,5 +1,5 @@
 // The post-processing steps on small made-up inputs: probability map to boxes, tiles, CTC decoding,
-// reading order, stray characters and restored spaces.
+// reading order, stray characters, restored spaces and dots.
 #include <doctest.h>
 
 #include "Detect.h"
@@ -7,6 +7,7 @@
 #include "Pipeline.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,26 @@ InkProfile Ink(const std::string& columns, int height) {
     for (char c : columns)
         ink.columns.push_back(c == '#');
     ink.inkHeight = height;
+    return ink;
+}
+
+// Ink drawn as rows of characters, '#' ink: the columns with their inked rows and the text's height.
+InkProfile InkDrawn(const std::vector<std::string>& rows) {
+    InkProfile ink;
+    const size_t width = rows[0].size();
+    ink.columns.assign(width, 0);
+    ink.tops.assign(width, 0);
+    ink.bottoms.assign(width, 0);
+    int top = static_cast<int>(rows.size()), bottom = 0;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (size_t x = 0; x < width; ++x) {
+            if (rows[y][x] != '#') continue;
+            if (!ink.columns[x]) ink.tops[x] = y;
+            ink.columns[x] = 1;
+            ink.bottoms[x] = y + 1;
+            top = std::min(top, y), bottom = std::max(bottom, y + 1);
+        }
+    ink.inkHeight = std::max(0, bottom - top);
     return ink;
 }
 
@@ -349,6 +370,111 @@ TEST_CASE("spaces follow the picture's gaps between Chinese and Latin words, and
         CAPTURE(c.name);
         RestoreSpaces(c.line, Ink(c.ink, 12), TextSettings());
         CHECK(JoinCharacters(c.line) == c.text);
+    }
+}
+
+TEST_CASE("dots the model dropped come back where the picture shows them") {
+    // Letters fill rows 2-8; a dot is two by two on rows 7-8.
+    struct {
+        std::string name;
+        std::vector<Character> line;
+        std::vector<std::string> ink;
+        std::string text;
+    } cases[] = {
+        {"an ellipsis read short",
+         Line({{"A", 1}, {"B", 5}, {".", 10}, {".", 14}}),
+         {".................", ".................", "###.####.........", "###.####.........",
+          "###.####.........", "###.####.........", "###.####.........", "###.####.##.##.##",
+          "###.####.##.##.##"},
+         "AB..."},
+        {"an ellipsis read whole stays",
+         Line({{"A", 1}, {"B", 5}, {".", 9}, {".", 12}, {".", 15}}),
+         {".................", ".................", "###.####.........", "###.####.........",
+          "###.####.........", "###.####.........", "###.####.........", "###.####.##.##.##",
+          "###.####.##.##.##"},
+         "AB..."},
+        {"an ellipsis before a space",
+         Line({{"A", 1}, {"B", 5}, {".", 10}, {".", 14}, {" ", 18}, {"C", 21}}),
+         {".......................", ".......................", "###.####............###",
+          "###.####............###", "###.####............###", "###.####............###",
+          "###.####............###", "###.####.##.##.##...###", "###.####.##.##.##...###"},
+         "AB... C"},
+        {"a dot between digits",
+         Line({{"8", 1}, {"0", 8}}),
+         {"..........", "..........", "###....###", "###....###", "###....###", "###....###", "###....###",
+          "###.##.###", "###.##.###"},
+         "8.0"},
+        {"a dot before a word",
+         Line({{"c", 4}, {"h", 8}}),
+         {"..........", "..........", "...###.###", "...###.###", "...###.###", "...###.###", "...###.###",
+          "##.###.###", "##.###.###"},
+         ".ch"},
+        {"a speck after a word may be part of its last letter",
+         Line({{"o", 1}, {"t", 5}}),
+         {"..........", "..........", "###.###...", "###.###...", "###.###...", "###.###...", "###.###...",
+          "###.###.##", "###.###.##"},
+         "ot"},
+        {"a speck between letters may be part of one",
+         Line({{"t", 1}, {"r", 8}}),
+         {"..........", "..........", "###....###", "###....###", "###....###", "###....###", "###....###",
+          "###.##.###", "###.##.###"},
+         "tr"},
+        {"an icon between the speck and the word",
+         Line({{"x", 15}}),
+         {"...##########....", "...##########....", "...##########.###", "...##########.###",
+          "...##########.###", "...##########.###", "...##########.###", "##.##########.###",
+          "##.##########.###", "...##########...."},
+         "x"},
+        {"none between Chinese characters",
+         Line({{"中", 1}, {"文", 8}}),
+         {"..........", "..........", "###....###", "###....###", "###....###", "###....###", "###....###",
+          "###.##.###", "###.##.###"},
+         "中文"},
+        {"a comma is no dot",
+         Line({{"a", 1}, {"b", 7}}),
+         {"..........", "..........", "###...###.", "###...###.", "###...###.", "###...###.", "###...###.",
+          "###.#.###.", "###.#.###.", "....#....."},
+         "ab"},
+        {"a speck high in the line is no dot",
+         Line({{"a", 1}, {"b", 8}}),
+         {"..........", "..........", "###....###", "###.##.###", "###.##.###", "###....###", "###....###",
+          "###....###", "###....###"},
+         "ab"},
+        {"a dot far from both words",
+         Line({{"a", 1}, {"b", 28}}),
+         {"..............................", "..............................",
+          "###.........................###", "###.........................###",
+          "###.........................###", "###.........................###",
+          "###.........................###", "###...........##............###",
+          "###...........##............###"},
+         "ab"},
+    };
+    for (auto& c : cases) {
+        CAPTURE(c.name);
+        RestoreDots(c.line, InkDrawn(c.ink));
+        CHECK(JoinCharacters(c.line) == c.text);
+    }
+    SUBCASE("without the rows of the ink nothing is added") {
+        std::vector<Character> line = Line({{"8", 1}, {"0", 8}});
+        RestoreDots(line, Ink("###.##.###", 7));
+        CHECK(JoinCharacters(line) == "80");
+    }
+}
+
+TEST_CASE("zeros inside a word of letters are small o's") {
+    struct {
+        std::string read, text;
+    } cases[] = {
+        {"R00m", "Room"}, {"b0ok", "book"}, {"R00M", "R00M"},     {"A0b1", "A0b1"},
+        {"100m", "100m"}, {"x0", "x0"},     {"Ctrl+0", "Ctrl+0"}, {"0x0a", "0x0a"},
+    };
+    for (auto& c : cases) {
+        CAPTURE(c.read);
+        std::vector<Character> line;
+        for (char ch : c.read)
+            line.push_back({std::string(1, ch), 0.9f, 0});
+        MendZeros(line);
+        CHECK(JoinCharacters(line) == c.text);
     }
 }
 
