@@ -146,11 +146,12 @@ std::vector<Box> ToPicture(const std::vector<Box>& boxes, double scale, int widt
     return out;
 }
 
-// Reads one line box; false only when the model run fails. An unreadable line leaves `line` empty.
-bool ReadLine(Models& models, const Picture& picture, const Box& box, const PipelineSettings& settings,
-              TextLine& line, std::string& error) {
-    line = {};
-    if (box.Width() < 4 || box.Height() < 4) return true;
+// Recognises `box` of `picture` and cleans the characters up with its ink; false only when the
+// model run fails.
+bool ReadCharacters(Models& models, const Picture& picture, const Box& box, const InkProfile& ink,
+                    const PipelineSettings& settings, std::vector<Character>& characters,
+                    std::string& error) {
+    characters.clear();
     int width = static_cast<int>(std::lround(box.Width() * double(kRecogniserHeight) / box.Height()));
     width = std::clamp(width, 16, kMaxRecogniserWidth);
     Picture crop = Resample(picture, box, width, kRecogniserHeight);
@@ -166,14 +167,51 @@ bool ReadLine(Models& models, const Picture& picture, const Box& box, const Pipe
     int steps = static_cast<int>(output.shape[1]);
     if (steps <= 0) return true;
     std::vector<CtcGlyph> glyphs = DecodeCtc(output.values.data(), steps, static_cast<int>(output.shape[2]));
-    std::vector<Character> characters = CharactersOf(glyphs, models.keys, double(box.Width()) / steps, 0);
-    Box inkBox;
-    InkProfile ink = InkOf(picture, box, inkBox);
+    characters = CharactersOf(glyphs, models.keys, double(box.Width()) / steps, 0);
     DropStrays(characters, ink, settings.text);
     RestoreDots(characters, ink);
     RestoreSpaces(characters, ink, settings.text);
     MendZeros(characters);
     NarrowBrackets(characters);
+    return true;
+}
+
+// `box` of `picture` cut out, with `patches` (in the cut's pixels) painted in its background colour.
+Picture Patched(const Picture& picture, const Box& box, const std::vector<Box>& patches) {
+    uint8_t background[3];
+    EdgeColour(picture, box, background);
+    Picture cut(box.Width(), box.Height());
+    for (int y = 0; y < cut.height; ++y)
+        std::copy_n(picture.At(box.left, box.top + y), size_t(cut.width) * 3, cut.At(0, y));
+    for (const Box& patch : patches) {
+        const Box p = Clamped(patch, cut.width, cut.height);
+        for (int y = p.top; y < p.bottom; ++y)
+            for (int x = p.left; x < p.right; ++x)
+                std::copy_n(background, 3, cut.At(x, y));
+    }
+    return cut;
+}
+
+// Reads one line box; false only when the model run fails. An unreadable line leaves `line` empty.
+bool ReadLine(Models& models, const Picture& picture, const Box& box, const PipelineSettings& settings,
+              TextLine& line, std::string& error) {
+    line = {};
+    if (box.Width() < 4 || box.Height() < 4) return true;
+    Box inkBox;
+    const InkProfile ink = InkOf(picture, box, inkBox);
+    std::vector<Character> characters;
+    if (!ReadCharacters(models, picture, box, ink, settings, characters, error)) return false;
+    // Underlined access keys are read again without their underlines.
+    const std::vector<Box> underlines = AccessKeyUnderlines(characters, ink);
+    if (!underlines.empty()) {
+        const Picture cleaned = Patched(picture, box, underlines);
+        const Box whole{0, 0, cleaned.width, cleaned.height};
+        Box unused;
+        std::vector<Character> again;
+        if (!ReadCharacters(models, cleaned, whole, InkOf(cleaned, whole, unused), settings, again, error))
+            return false;
+        if (TakeRereading(characters, again)) characters = std::move(again);
+    }
     float confidence = MeanConfidence(characters);
     std::string text = JoinCharacters(characters);
     if (text.empty() || confidence < settings.minConfidence) return true;
@@ -283,6 +321,8 @@ InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox) {
     ink.columns.assign(box.Width(), 0);
     ink.tops.assign(box.Width(), 0);
     ink.bottoms.assign(box.Width(), 0);
+    ink.rows = box.Height();
+    ink.pixels.assign(size_t(box.Width()) * box.Height(), 0);
     int top = box.bottom, bottom = box.top, left = box.right, right = box.left;
     for (int y = box.top; y < box.bottom; ++y) {
         if (rule[y - box.top]) continue;
@@ -292,6 +332,7 @@ InkProfile InkOf(const Picture& picture, const Box& box, Box& inkBox) {
                 if (!ink.columns[column]) ink.tops[column] = y - box.top;
                 ink.columns[column] = 1;
                 ink.bottoms[column] = y - box.top + 1;
+                ink.pixels[size_t(y - box.top) * box.Width() + column] = 1;
                 top = std::min(top, y), bottom = std::max(bottom, y + 1);
                 left = std::min(left, x), right = std::max(right, x + 1);
             }

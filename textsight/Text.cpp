@@ -293,6 +293,86 @@ void MendZeros(std::vector<Character>& line) {
     }
 }
 
+std::vector<std::pair<size_t, size_t>> AccessKeyBrackets(const std::vector<Character>& line) {
+    auto opens = [](const std::string& t) { return t == "(" || t == "\xEF\xBC\x88"; };
+    auto closes = [](const std::string& t) { return t == ")" || t == "\xEF\xBC\x89"; };
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t open = 0; open < line.size(); ++open) {
+        if (!opens(line[open].text)) continue;
+        size_t close = open + 1;
+        if (close < line.size() && !closes(line[close].text) && FirstCodePoint(line[close].text) < 0x80)
+            ++close;
+        if (close < line.size() && closes(line[close].text)) pairs.push_back({open, close});
+    }
+    return pairs;
+}
+
+bool TakeRereading(const std::vector<Character>& first, const std::vector<Character>& again) {
+    const auto firstPairs = AccessKeyBrackets(first), againPairs = AccessKeyBrackets(again);
+    if (firstPairs.empty() || firstPairs.size() != againPairs.size()) return false;
+    // The text with each pair's content left out.
+    auto outside = [](const std::vector<Character>& line,
+                      const std::vector<std::pair<size_t, size_t>>& pairs) {
+        std::string text;
+        size_t next = 0;
+        for (const auto& [open, close] : pairs) {
+            for (; next <= open; ++next)
+                text += line[next].text;
+            text += "|";
+            next = close;
+        }
+        for (; next < line.size(); ++next)
+            text += line[next].text;
+        return text;
+    };
+    for (const auto& [open, close] : againPairs) {
+        const char32_t key = close == open + 2 ? FirstCodePoint(again[open + 1].text) : 0;
+        if (!IsAsciiLetter(key) && !(key >= U'0' && key <= U'9')) return false;
+    }
+    return outside(first, firstPairs) == outside(again, againPairs);
+}
+
+std::vector<Box> AccessKeyUnderlines(const std::vector<Character>& line, const InkProfile& ink) {
+    std::vector<Box> found;
+    const int width = static_cast<int>(ink.columns.size());
+    if (ink.rows <= 0 || ink.pixels.size() != size_t(ink.rows) * width) return found;
+    auto inked = [&](int x, int y) { return ink.pixels[size_t(y) * width + x] != 0; };
+    for (const auto& [open, close] : AccessKeyBrackets(line)) {
+        // Between the brackets' centres, leaving their own ink at the edges out.
+        const int from = std::max(0, line[open].centre + 1), to = std::min(width, line[close].centre);
+        if (to - from < 3) continue;
+        // The lowest row with one run of ink across at least half of that width and nothing above it.
+        for (int y = ink.rows - 1; y >= 2; --y) {
+            int bestBegin = 0, bestLength = 0;
+            for (int x = from; x < to;) {
+                if (!inked(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int begin = x;
+                while (x < to && inked(x, y))
+                    ++x;
+                if (x - begin > bestLength) bestBegin = begin, bestLength = x - begin;
+            }
+            if (bestLength * 2 < to - from || bestLength < 3) continue;
+            bool clearAbove = true, letterAbove = false;
+            for (int x = bestBegin; x < bestBegin + bestLength; ++x) {
+                clearAbove = clearAbove && !inked(x, y - 1);
+                for (int above = 0; above < y - 1; ++above)
+                    letterAbove = letterAbove || inked(x, above);
+            }
+            if (clearAbove && letterAbove) {
+                int bottom = y + 1;
+                while (bottom < ink.rows && inked(bestBegin + bestLength / 2, bottom))
+                    ++bottom;
+                found.push_back({bestBegin, y, bestBegin + bestLength, bottom});
+            }
+            break;
+        }
+    }
+    return found;
+}
+
 void NarrowBrackets(std::vector<Character>& line) {
     static const std::string kWideOpen = "\xEF\xBC\x88", kWideClose = "\xEF\xBC\x89";
     auto opens = [](const std::string& t) { return t == "(" || t == kWideOpen; };

@@ -3,8 +3,11 @@
 // Latin words. Pure functions over plain records.
 #pragma once
 
+#include "Geometry.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace textsight {
@@ -38,6 +41,9 @@ struct InkProfile {
     std::vector<uint8_t> columns;
     int inkHeight = 0;
     std::vector<int> tops, bottoms;
+    // Where known, every pixel: `rows` rows of columns.size() values, 1 for ink.
+    int rows = 0;
+    std::vector<uint8_t> pixels;
 };
 
 // Columns between the centres of two characters in which no ink was found, at most.
@@ -71,6 +77,19 @@ void RestoreDots(std::vector<Character>& line, const InkProfile& ink);
 // Zeros the model read inside a word of letters ("R00m"): between a letter and a small letter, in a
 // word that has no other digit and does not start with one, they are small o's.
 void MendZeros(std::vector<Character>& line);
+
+// The underlines of access keys ("文件(F)" with the F underlined), which the model reads as part of
+// the letter (F as E, T as I, X as nothing): for each pair of brackets round at most one Latin
+// character, a thin run of ink low between them with an empty row above it. The rectangles, in the
+// ink's pixels, are to be painted over with the background and the line read again.
+std::vector<Box> AccessKeyUnderlines(const std::vector<Character>& line, const InkProfile& ink);
+
+// Brackets round at most one Latin character: (opening, closing) places in the line.
+std::vector<std::pair<size_t, size_t>> AccessKeyBrackets(const std::vector<Character>& line);
+
+// Whether the second reading, of the line without its underlines, is the better: it differs from
+// the first only inside the access keys' brackets, each of which now holds one letter or digit.
+bool TakeRereading(const std::vector<Character>& first, const std::vector<Character>& again);
 
 // Brackets round Latin text, as in "文件(F)" or "(LGPL)", read as full-width: the model takes them for
 // Chinese ones beside Chinese text, while such text sets the narrow ones. A pair whose content is

@@ -55,6 +55,9 @@ void Recognition(const uint8_t* data, size_t size) {
         ink.bottoms.push_back(ink.tops.back() + 1 + (b >> 4) % 8);
     }
     ink.inkHeight = data[size - 1] % 20;
+    ink.rows = 1 + data[0] % 12;
+    for (size_t i = 0; i < ink.columns.size() * ink.rows; ++i)
+        ink.pixels.push_back((data[i % size] >> (i % 7)) & 1);
     DropStrays(line, ink, TextSettings{});
     // Restoring dots adds dots only: every other character stays, in its order.
     auto others = [](const std::vector<Character>& l) {
@@ -68,6 +71,10 @@ void Recognition(const uint8_t* data, size_t size) {
     FUZZ_CHECK(others(line) == before);
     RestoreSpaces(line, ink, TextSettings{});
     MendZeros(line);
+    for (const Box& b : AccessKeyUnderlines(line, ink))
+        FUZZ_CHECK(b.left >= 0 && b.top >= 0 && b.right <= int(ink.columns.size()) && b.bottom <= ink.rows &&
+                   !b.Empty());
+    TakeRereading(line, line);
 }
 
 } // namespace

@@ -51,6 +51,8 @@ InkProfile InkDrawn(const std::vector<std::string>& rows) {
     ink.columns.assign(width, 0);
     ink.tops.assign(width, 0);
     ink.bottoms.assign(width, 0);
+    ink.rows = static_cast<int>(rows.size());
+    ink.pixels.assign(width * rows.size(), 0);
     int top = static_cast<int>(rows.size()), bottom = 0;
     for (int y = 0; y < static_cast<int>(rows.size()); ++y)
         for (size_t x = 0; x < width; ++x) {
@@ -58,6 +60,7 @@ InkProfile InkDrawn(const std::vector<std::string>& rows) {
             if (!ink.columns[x]) ink.tops[x] = y;
             ink.columns[x] = 1;
             ink.bottoms[x] = y + 1;
+            ink.pixels[y * width + x] = 1;
             top = std::min(top, y), bottom = std::max(bottom, y + 1);
         }
     ink.inkHeight = std::max(0, bottom - top);
@@ -475,6 +478,65 @@ TEST_CASE("zeros inside a word of letters are small o's") {
             line.push_back({std::string(1, ch), 0.9f, 0});
         MendZeros(line);
         CHECK(JoinCharacters(line) == c.text);
+    }
+}
+
+TEST_CASE("an access key's underline is found between its brackets, and only there") {
+    // A block of Chinese, "(" at column 5, a letter in columns 8-11, ")" at column 13.
+    const std::vector<std::string> underlined = {
+        "................", "###..#..####.#..", "###..#..#....#..", "###..#..###..#..", "###..#..#....#..",
+        "###..#..#....#..", "###..#..#....#..", "###..#..#....#..", "###.............", "###.....####....",
+    };
+    std::vector<std::string> plain = underlined;
+    plain[9] = "###.............";
+    std::vector<std::string> foot = plain; // an L: its foot has the stem above it
+    foot[7] = "###..#..####.#..";
+    std::vector<std::string> stroke = underlined; // a long low stroke under Chinese, no brackets round it
+    struct {
+        std::string name;
+        std::vector<Character> line;
+        std::vector<std::string> ink;
+        std::vector<Box> found;
+    } cases[] = {
+        {"an underlined key", Line({{"件", 1}, {"(", 5}, {"F", 9}, {")", 13}}), underlined, {{8, 9, 12, 10}}},
+        {"read as nothing", Line({{"件", 1}, {"(", 5}, {")", 13}}), underlined, {{8, 9, 12, 10}}},
+        {"no underline", Line({{"件", 1}, {"(", 5}, {"F", 9}, {")", 13}}), plain, {}},
+        {"a letter's own foot", Line({{"件", 1}, {"(", 5}, {"L", 9}, {")", 13}}), foot, {}},
+        {"two letters in the brackets",
+         Line({{"件", 1}, {"(", 5}, {"F", 8}, {"x", 10}, {")", 13}}),
+         underlined,
+         {}},
+        {"no brackets", Line({{"件", 1}, {"出", 9}}), stroke, {}},
+    };
+    for (auto& c : cases) {
+        CAPTURE(c.name);
+        CHECK(AccessKeyUnderlines(c.line, InkDrawn(c.ink)) == c.found);
+    }
+}
+
+TEST_CASE("a line read again without its underlines is taken only where its access keys changed") {
+    auto chars = [](const std::vector<std::string>& texts) {
+        std::vector<Character> line;
+        for (const std::string& t : texts)
+            line.push_back({t, 0.9f, 0});
+        return line;
+    };
+    struct {
+        std::string name;
+        std::vector<std::string> first, again;
+        bool taken;
+    } cases[] = {
+        {"a key read as nothing", {"文", "件", "(", ")"}, {"文", "件", "(", "F", ")"}, true},
+        {"a key read wrong", {"置", "(", "I", ")", ".", "."}, {"置", "(", "T", ")", ".", "."}, true},
+        {"the closing bracket lost", {"为", "(", "A", ")", "."}, {"为", "(", "A", "!", ".", "."}, false},
+        {"something added in the brackets", {"开", "(", "0", ")"}, {"开", "(", "0", ".", ")"}, false},
+        {"text outside changed", {"文", "件", "(", "E", ")"}, {"文", "仵", "(", "F", ")"}, false},
+        {"no access key", {"文", "件"}, {"文", "件"}, false},
+        {"a key read as a mark", {"文", "(", "E", ")"}, {"文", "(", "!", ")"}, false},
+    };
+    for (auto& c : cases) {
+        CAPTURE(c.name);
+        CHECK(TakeRereading(chars(c.first), chars(c.again)) == c.taken);
     }
 }
 
