@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Recognition benchmark: character error rate overall, per language and per category; the first
 recognition (models loaded) and the warm median time per picture; two dense full screens (1920 x 1080
-and 3840 x 2160) with their time and the working set the engine adds, and the working set and private bytes after the
-engine released its models. Beside it, when --reference names one, another engine's command on the same
-pictures ("{}" stands for the picture; it prints word rows as tab-separated values: level, page,
-block, paragraph, line, word, left, top, width, height, confidence, text), such as the engine
-textsight used before.
+and 3840 x 2160) with their time and the working set the engine adds, and the working set and private
+bytes after the engine released its models; the share of CPU time the host (a shared virtual machine)
+took for others meanwhile, which slows every figure of time. Beside it, when --reference names one,
+another engine's command on the same pictures ("{}" stands for the picture; it prints word rows as
+tab-separated values: level, page, block, paragraph, line, word, left, top, width, height,
+confidence, text), such as the engine textsight used before.
 
 CER is measured twice: with both texts' lines put into rows the same way (what was read), and with
 textsight's own line order against the order the lines were drawn in (what was read, in what order).
@@ -69,6 +70,16 @@ def edit_distance(a, b):
 
 def win(path):
     return "Z:" + path.replace("/", "\\")
+
+
+def cpu_ticks():
+    """(all, stolen) CPU ticks of the machine so far; stolen is time the host gave to others."""
+    try:
+        with open("/proc/stat") as f:
+            values = [int(v) for v in f.readline().split()[1:]]
+        return sum(values[:8]), values[7] if len(values) > 7 else 0
+    except OSError:
+        return 0, 0
 
 
 def ocrbench(build, paths, env=None, wait=None):
@@ -206,6 +217,7 @@ def main():
     paths = [os.path.join(corpus, t["file"]) for t in truth]
     with_raw = bool(args.reference)
 
+    ticks_at_start = cpu_ticks()
     ours, memory = ocrbench(args.build, paths)
     raw = [reference_engine(args.reference, p) for p in paths] if with_raw else None
     details = []
@@ -244,7 +256,9 @@ def main():
     figures["corpus peak MB"] = (max(o["peak"] for o in ours) - memory["before"]) / 2**20
     print()
     print("first recognition (models loaded): %.2f s" % figures["first s"])
-    print("machine load (1-minute average on %d cores): %.1f" % (os.cpu_count(), os.getloadavg()[0]))
+    ticks = [b - a for a, b in zip(ticks_at_start, cpu_ticks())]
+    print("machine load (1-minute average on %d cores): %.1f; CPU time the host took for others during "
+          "the run: %.0f %%" % (os.cpu_count(), os.getloadavg()[0], 100.0 * ticks[1] / max(ticks[0], 1)))
     print("warm median per picture: %.3f s (CPU %.3f s)" % (figures["warm median s"], figures["warm median cpu s"]) +
           ("   (reference: %.3f s)" % (statistics.median(r["ms"] for r in raw) / 1000) if raw else ""))
     print("peak working set added over the corpus: %.0f MB" % figures["corpus peak MB"])
