@@ -10,11 +10,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 namespace textsight {
 namespace {
+
+struct ModuleReleaser {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using ModuleReference = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleReleaser>;
 
 class CEngine {
   public:
@@ -68,20 +75,18 @@ class CEngine {
 
     // Called with the lock held.
     void StartWatching() {
-        // The thread holds a reference to this library, so it is not unloaded under it.
-        HMODULE self = nullptr;
-        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WatchProc),
-                                &self)) {
-            models_.Clear();
-            return;
-        }
-        HANDLE thread = CreateThread(nullptr, 0, WatchProc, self, 0, nullptr);
+        // The thread holds a reference to this library, so it is not unloaded under it; the thread
+        // lets the reference go as it ends.
+        HMODULE module = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WatchProc),
+                           &module);
+        ModuleReference self(module);
+        FileHandle thread(self ? CreateThread(nullptr, 0, WatchProc, self.get(), 0, nullptr) : nullptr);
         if (!thread) {
-            FreeLibrary(self);
             models_.Clear();
             return;
         }
-        CloseHandle(thread);
+        self.release();
         watching_ = true;
     }
 

@@ -1,4 +1,5 @@
-// The owner of the library's file handles, so that no early return or exception leaves one open.
+// The owner of the library's kernel handles (files, threads), so that no early return or exception
+// leaves one open.
 #pragma once
 
 #include <windows.h>

@@ -51,7 +51,9 @@ MemoryFigures Memory() {
     counters.cb = sizeof(counters);
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                          sizeof(counters));
-    return {counters.WorkingSetSize, counters.PeakWorkingSetSize, counters.PrivateUsage};
+    // Wine leaves PrivateUsage at 0; the commit charge is the same figure there.
+    return {counters.WorkingSetSize, counters.PeakWorkingSetSize,
+            counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage};
 }
 
 // User and kernel time of the process so far, all threads.

@@ -13,7 +13,9 @@ int SequenceLength(unsigned char lead, unsigned long& minimum) {
     return 0;
 }
 
-void AppendUnit(unsigned long cp, std::wstring& out) {
+} // namespace
+
+void AppendUtf16(unsigned long cp, std::wstring& out) {
     if (cp < 0x10000) {
         out.push_back(static_cast<wchar_t>(cp));
         return;
@@ -22,8 +24,6 @@ void AppendUnit(unsigned long cp, std::wstring& out) {
     out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
     out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
 }
-
-} // namespace
 
 bool DecodeUtf8Strict(const unsigned char* bytes, size_t size, std::wstring& out) {
     out.clear();
@@ -39,7 +39,7 @@ bool DecodeUtf8Strict(const unsigned char* bytes, size_t size, std::wstring& out
             cp = (cp << 6) | (next & 0x3F);
         }
         if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return out.clear(), false;
-        AppendUnit(cp, out);
+        AppendUtf16(cp, out);
         i += static_cast<size_t>(length);
     }
     return true;

@@ -12,6 +12,9 @@ namespace uilib {
 // strict conversion does; `out` is then empty.
 bool DecodeUtf8Strict(const unsigned char* bytes, size_t size, std::wstring& out);
 
+// Appends one code point (at most U+10FFFF, no surrogate) as UTF-16: one unit, or a surrogate pair.
+void AppendUtf16(unsigned long codePoint, std::wstring& out);
+
 // The system's conversion of UTF-8 (when `utf8`) or its ANSI code page, bad bytes replaced.
 std::wstring SystemDecode(const unsigned char* bytes, size_t size, bool utf8);
 

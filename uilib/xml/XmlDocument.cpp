@@ -44,16 +44,6 @@ bool IsNameChar(wchar_t c) {
     return IsNameStart(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
 }
 
-void AppendCodePoint(unsigned long cp, std::wstring& out) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<wchar_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
-
 class Parser {
   public:
     explicit Parser(const std::wstring& text) : s_(text) {}
@@ -185,7 +175,7 @@ class Parser {
             if (cp > 0x10FFFF) return Fail(L"character reference out of range");
         }
         if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return Fail(L"character reference out of range");
-        AppendCodePoint(cp, out);
+        uilib::AppendUtf16(cp, out);
         pos_ = semi + 1;
         return true;
     }
