@@ -1,6 +1,7 @@
 // Pure layout of the magnifier panel and the size label.
 #include "capturo/app/MagnifierLayout.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "capturo/annotate/ScreenGeometry.h"
@@ -62,8 +63,17 @@ int SizeLabelWidth(size_t characters) {
     return static_cast<int>(static_cast<double>(characters) * 6.5 + 0.5);
 }
 
-POINT SizeLabelOrigin(const RECT& screen, const tagSelectionInsets& in) {
+POINT SizeLabelOrigin(const RECT& screen, const tagSelectionInsets& in, const std::vector<RECT>& areas) {
     const int top = screen.top + in.top;
-    const int y = top - 20 > screen.top ? top - 22 : top + 2;
-    return POINT{static_cast<int>(screen.left) + in.left + 2, y};
+    const int left = static_cast<int>(screen.left) + in.left;
+    if (areas.size() <= 1) return POINT{left + 2, top - 20 > screen.top ? top - 22 : top + 2};
+    const RECT area = AreaAt(areas, POINT{left, top});
+    // Room for the widest text, "9999 x 9999".
+    const int widest = SizeLabelWidth(11);
+    const int x = std::clamp(left + 2, static_cast<int>(area.left),
+                             std::max(static_cast<int>(area.left), static_cast<int>(area.right) - widest));
+    const int y =
+        std::clamp(top - 20 > area.top ? top - 22 : top + 2, static_cast<int>(area.top),
+                   std::max(static_cast<int>(area.top), static_cast<int>(area.bottom) - kSizeLabelHeight));
+    return POINT{x, y};
 }

@@ -32,5 +32,8 @@ std::wstring ColourClipboardText(COLORREF pixel, bool hex);
 
 constexpr int kSizeLabelHeight = 20;
 int SizeLabelWidth(size_t characters);
-// Just above the selection's top-left corner, or just inside it when there is no room above.
-POINT SizeLabelOrigin(const RECT& screen, const tagSelectionInsets& insets);
+// Just above the selection's top-left corner, or just inside it when there is no room above. On
+// several monitors (`areas`, their work areas in window pixels) the room is that of the corner's
+// monitor, and the label is kept on it, so that it never lands in a gap between monitors.
+POINT SizeLabelOrigin(const RECT& screen, const tagSelectionInsets& insets,
+                      const std::vector<RECT>& areas = {});

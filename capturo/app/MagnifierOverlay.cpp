@@ -46,7 +46,7 @@ bool CMagnifierOverlay::TakeFirstNotePaint() {
 
 bool CMagnifierOverlay::Paint(HDC dc, HWND window, const RECT& screen, const tagSelectionInsets& insets) {
     sizeText_ = SelectionSizeText(screen, insets);
-    const POINT labelOrigin = SizeLabelOrigin(screen, insets);
+    const POINT labelOrigin = SizeLabelOrigin(screen, insets, monitorAreas_);
     DrawSizeLabel(dc, sizeText_, labelOrigin);
     lastLabelRect_ = RECT{labelOrigin.x, labelOrigin.y, labelOrigin.x + SizeLabelDrawnWidth(sizeText_),
                           labelOrigin.y + kSizeLabelHeight};
@@ -79,6 +79,6 @@ void CMagnifierOverlay::Invalidate(CPaintManagerUI& manager, const RECT& screen,
     manager.Invalidate(lastLabelRect_);
     if (shown_ || copiedNote_) manager.Invalidate(PanelRect());
     const std::wstring text = SelectionSizeText(screen, insets);
-    const POINT o = SizeLabelOrigin(screen, insets);
+    const POINT o = SizeLabelOrigin(screen, insets, monitorAreas_);
     manager.Invalidate(RECT{o.x, o.y, o.x + SizeLabelDrawnWidth(text), o.y + kSizeLabelHeight});
 }

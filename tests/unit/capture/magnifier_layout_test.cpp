@@ -79,6 +79,38 @@ TEST_CASE("size text, label width and label place") {
     }
 }
 
+TEST_CASE("on several monitors the size label stays on the monitor of the selection's corner") {
+    // Window pixels of the three monitors above: the left one at 0,600, the primary at 1024,600,
+    // the upper one at 1024,0; the gap above the left monitor shows nothing.
+    const RECT screen{0, 0, 2304, 1400};
+    const std::vector<RECT> three{RECT{1024, 600, 2304, 1400}, RECT{0, 600, 1024, 1368},
+                                  RECT{1024, 0, 1824, 600}};
+    struct Case {
+        const char* name;
+        int left, top;
+        POINT origin;
+    };
+    const Case cases[] = {
+        {"room above on the primary", 1100, 700, {1102, 678}},
+        {"top of the left monitor: inside, not in the gap", 100, 605, {102, 607}},
+        {"corner in the gap: on the nearest monitor", 500, 300, {502, 600}},
+        {"right edge of the primary", 2290, 700, {2304 - SizeLabelWidth(11), 678}},
+        {"top of the upper monitor", 1500, 0, {1502, 2}},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        tagSelectionInsets in;
+        in.left = c.left;
+        in.top = c.top;
+        in.right = 10;
+        in.bottom = 10;
+        const POINT o = SizeLabelOrigin(screen, in, three);
+        INFO(o.x, ",", o.y);
+        CHECK(o.x == c.origin.x);
+        CHECK(o.y == c.origin.y);
+    }
+}
+
 TEST_CASE("colour text in decimal and, with Ctrl, hexadecimal") {
     struct Case {
         COLORREF pixel;
