@@ -169,6 +169,7 @@ bool ReadCharacters(Models& models, const Picture& picture, const Box& box, cons
     std::vector<CtcGlyph> glyphs = DecodeCtc(output.values.data(), steps, static_cast<int>(output.shape[2]));
     characters = CharactersOf(glyphs, models.keys, double(box.Width()) / steps, 0);
     DropStrays(characters, ink, settings.text);
+    RestoreClosingBrackets(characters, ink);
     RestoreDots(characters, ink);
     RestoreSpaces(characters, ink, settings.text);
     MendZeros(characters);

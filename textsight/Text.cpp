@@ -200,9 +200,11 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
         bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b) && digit(a) != digit(b);
         const double between = gap(line[i - 1], line[i]);
-        // Menu items: "文件(F)" then "编辑(E)", a wide gap after the bracket that ends an item.
+        // Menu items: "文件(F)" then "编辑(E)", a wide gap after the bracket that ends an item; before
+        // a Latin word ("(T) F5") a space's gap.
         const bool item = IsClosingBracket(line[i - 1].text) && !IsSpace(line[i]);
-        const bool wide = item && between >= settings.wideGap;
+        const bool wide =
+            item && between >= (IsLatinWordCharacter(b) ? settings.latinSpaceGap : settings.wideGap);
         if (!wide && !mixed && !latin) continue;
         if (!wide && between < (mixed ? settings.spaceGap : latinSpace)) continue;
         int centre = (line[i - 1].centre + line[i].centre) / 2;
@@ -247,8 +249,20 @@ void RestoreDots(std::vector<Character>& line, const InkProfile& ink) {
             const Speck& s = seen.back();
             const bool between = !first && !last && seen.size() == 1 && digit(p) && digit(q) &&
                                  near(s, line[p]) && near(s, line[q]);
-            const bool before = first && !last && latin(q) && near(s, line[q]);
-            if (between || before) found = {s};
+            const bool path = !last && (line[q].text == "/" || line[q].text == "\\");
+            const bool before = first && !last && (latin(q) || path) && near(s, line[q]);
+            if (between) found = {s};
+            if (before) {
+                // ".chm", "./run", "../drive_c": up to three dots, each close to the next.
+                found = {s};
+                for (size_t k = seen.size() - 1; k-- > 0 && found.size() < 3;) {
+                    const Speck& next = found.front();
+                    if (WidestGap(ink, seen[k].end, next.begin) > height / 2 ||
+                        WidestInk(ink, seen[k].end, next.begin) > 0)
+                        break;
+                    found.insert(found.begin(), seen[k]);
+                }
+            }
         }
         if (!found.empty()) {
             float confidence = 1.f;
@@ -293,6 +307,38 @@ void MendZeros(std::vector<Character>& line) {
     }
 }
 
+void RestoreClosingBrackets(std::vector<Character>& line, const InkProfile& ink) {
+    const int width = static_cast<int>(ink.columns.size());
+    if (ink.inkHeight <= 0 || ink.tops.size() != ink.columns.size() ||
+        ink.bottoms.size() != ink.columns.size())
+        return;
+    auto opens = [](const std::string& t) { return t == "(" || t == "\xEF\xBC\x88"; };
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        if (!opens(line[i].text) || IsSpace(line[i + 1]) || IsClosingBracket(line[i + 1].text) ||
+            opens(line[i + 1].text))
+            continue;
+        const bool dotsOrEnd = i + 2 == line.size() || IsDot(line[i + 2]) || IsSpace(line[i + 2]);
+        if (!dotsOrEnd) continue;
+        // The first run of ink that starts after the key's centre: a bracket is nearly as tall as
+        // the line and narrow.
+        int x = std::max(0, line[i + 1].centre);
+        while (x < width && ink.columns[x])
+            ++x;
+        while (x < width && !ink.columns[x])
+            ++x;
+        const int begin = x;
+        int top = INT_MAX, bottom = INT_MIN;
+        for (; x < width && ink.columns[x]; ++x)
+            top = std::min(top, ink.tops[x]), bottom = std::max(bottom, ink.bottoms[x]);
+        if (x == begin || (bottom - top) * 10 < ink.inkHeight * 6 ||
+            (x - begin) * 10 > ink.inkHeight * 3 + 10)
+            continue;
+        const float confidence = std::min(line[i].confidence, line[i + 1].confidence);
+        line.insert(line.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                    Character{")", confidence, (begin + x) / 2});
+    }
+}
+
 std::vector<std::pair<size_t, size_t>> AccessKeyBrackets(const std::vector<Character>& line) {
     auto opens = [](const std::string& t) { return t == "(" || t == "\xEF\xBC\x88"; };
     auto closes = [](const std::string& t) { return t == ")" || t == "\xEF\xBC\x89"; };
@@ -300,7 +346,9 @@ std::vector<std::pair<size_t, size_t>> AccessKeyBrackets(const std::vector<Chara
     for (size_t open = 0; open < line.size(); ++open) {
         if (!opens(line[open].text)) continue;
         size_t close = open + 1;
-        if (close < line.size() && !closes(line[close].text) && FirstCodePoint(line[close].text) < 0x80)
+        // The key may have been read as any character ("(工)" for an underlined T).
+        if (close < line.size() && !closes(line[close].text) && !opens(line[close].text) &&
+            line[close].text != " ")
             ++close;
         if (close < line.size() && closes(line[close].text)) pairs.push_back({open, close});
     }

@@ -70,9 +70,14 @@ void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextS
 void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings);
 
 // Dots the model dropped, where the picture shows them: an ellipsis read short ("(A).." for "(A)..."),
-// a dot between two digits ("80" for "8.0"), and one before a Latin word (".chm").
+// a dot between two digits ("80" for "8.0"), and up to three before a Latin word or a slash (".chm",
+// "../drive_c").
 // A dot is a lone speck of ink low in the line, about as wide as it is high.
 void RestoreDots(std::vector<Character>& line, const InkProfile& ink);
+
+// A closing bracket the model dropped after a one-character key followed by dots or nothing
+// ("(S..." for "(S)..."), where the picture has a bracket's tall, narrow ink just after the key.
+void RestoreClosingBrackets(std::vector<Character>& line, const InkProfile& ink);
 
 // Zeros the model read inside a word of letters ("R00m"): between a letter and a small letter, in a
 // word that has no other digit and does not start with one, they are small o's.
@@ -84,7 +89,7 @@ void MendZeros(std::vector<Character>& line);
 // ink's pixels, are to be painted over with the background and the line read again.
 std::vector<Box> AccessKeyUnderlines(const std::vector<Character>& line, const InkProfile& ink);
 
-// Brackets round at most one Latin character: (opening, closing) places in the line.
+// Brackets round at most one character: (opening, closing) places in the line.
 std::vector<std::pair<size_t, size_t>> AccessKeyBrackets(const std::vector<Character>& line);
 
 // Whether the second reading, of the line without its underlines, is the better: it differs from

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Takes the screenshots of Wine's own programs that bench/ocr/apps crops its pictures from:
-Notepad showing Chinese and English lines in the CJK face at 10 pt, its File menu, regedit, and
-winecfg's pages, and crops the corpus pictures from them into this folder.
+Notepad showing Chinese and English lines in the CJK face at 10 pt, its File, Edit and Search menus,
+regedit with its Edit menu, and winecfg's pages, and crops the corpus pictures from them into this folder.
 Usage: capture.py SCREENSHOT_DIR"""
 import os
 import subprocess
@@ -39,6 +39,13 @@ with Session("apps", screen="1280x800x24") as s:
     time.sleep(1.5)
     s.screenshot().save(os.path.join(OUT, "notepad-menu.png"))
     s.key("Escape"); s.key("Escape")
+    # its Edit and Search menus
+    for name, x in (("edit", 82), ("search", 133)):
+        time.sleep(0.5)
+        s.click(l + x, t + 40)
+        time.sleep(1.5)
+        s.screenshot().save(os.path.join(OUT, "notepad-%s.png" % name))
+        s.key("Escape"); s.key("Escape")
     p.kill()
     p = subprocess.Popen([WINE, "regedit.exe"], env=s._env)
     w = s.wait_window(cls="RegEdit_RegEdit", timeout=240)
@@ -46,12 +53,18 @@ with Session("apps", screen="1280x800x24") as s:
     s.key("Down", "Right", "Down", "Right")
     time.sleep(1.5)
     s.screenshot().save(os.path.join(OUT, "regedit.png"))
+    # its Edit menu
+    l, t, r, b = w.rect
+    s.click(l + 90, t + 40)
+    time.sleep(1.5)
+    s.screenshot().save(os.path.join(OUT, "regedit-edit.png"))
+    s.key("Escape"); s.key("Escape")
     p.kill()
     p = subprocess.Popen([WINE, "winecfg.exe"], env=s._env)
     time.sleep(6)
     time.sleep(3)
     s.screenshot().save(os.path.join(OUT, "winecfg-1.png"))
-    for i, x in ((2, 153), (3, 375), (4, 98)):
+    for i, x in ((2, 153), (3, 375), (4, 98), (5, 268)):
         s.click(x, 40)
         time.sleep(2.5)
         s.screenshot().save(os.path.join(OUT, "winecfg-%d.png" % i))
@@ -66,6 +79,10 @@ CROPS = {
     "winecfg-applications.png": ("winecfg-1.png", (11, 55, 472, 420)),
     "winecfg-about.png": ("winecfg-3.png", (195, 105, 470, 225)),
     "winecfg-display.png": ("winecfg-2.png", (30, 60, 455, 200)),
+    "notepad-edit.png": ("notepad-edit.png", (58, 42, 224, 236)),
+    "notepad-search.png": ("notepad-search.png", (109, 42, 261, 118)),
+    "regedit-edit.png": ("regedit-edit.png", (70, 42, 222, 180)),
+    "winecfg-drives.png": ("winecfg-5.png", (29, 58, 456, 432)),
 }
 for name, (shot, box) in CROPS.items():
     Image.open(os.path.join(OUT, shot)).convert("RGB").crop(box).save(os.path.join(os.path.dirname(__file__), name))

@@ -69,6 +69,9 @@ void Recognition(const uint8_t* data, size_t size) {
     const std::string before = others(line);
     RestoreDots(line, ink);
     FUZZ_CHECK(others(line) == before);
+    const size_t count = line.size();
+    RestoreClosingBrackets(line, ink);
+    FUZZ_CHECK(line.size() >= count);
     RestoreSpaces(line, ink, TextSettings{});
     MendZeros(line);
     for (const Box& b : AccessKeyUnderlines(line, ink))

@@ -366,6 +366,10 @@ TEST_CASE("spaces follow the picture's gaps between Chinese and Latin words, and
          "打 A"},
         {"menu items far apart", Line({{"件", 3}, {")", 8}, {"编", 24}, {"辑", 33}}),
          "##########.............##########", "件) 编辑"},
+        {"a key then its shortcut", Line({{"T", 3}, {")", 8}, {"F", 14}, {"5", 18}}),
+         "##########.....#########", "T) F5"},
+        {"a bracket then a Chinese word close by", Line({{"T", 3}, {")", 8}, {"编", 15}}),
+         "##########.....#########", "T)编"},
         {"a full-width comma's gap is no space", Line({{"序", 4}, {"，", 13}, {"可", 24}}),
          "############.............#########", "序，可"},
     };
@@ -407,6 +411,11 @@ TEST_CASE("dots the model dropped come back where the picture shows them") {
          {"..........", "..........", "###....###", "###....###", "###....###", "###....###", "###....###",
           "###.##.###", "###.##.###"},
          "8.0"},
+        {"two dots before a slash",
+         Line({{"/", 7}, {"d", 11}}),
+         {"............", "........#...", "........#.##", ".......#..##", ".......#..##", "......#...##",
+          "......#...##", "##.##.#...##", "##.##.#...##"},
+         "../d"},
         {"a dot before a word",
          Line({{"c", 4}, {"h", 8}}),
          {"..........", "..........", "...###.###", "...###.###", "...###.###", "...###.###", "...###.###",
@@ -464,6 +473,34 @@ TEST_CASE("dots the model dropped come back where the picture shows them") {
     }
 }
 
+TEST_CASE("a closing bracket the model dropped after a key comes back where the picture has one") {
+    // "(", a key in columns 4-7, ")" in column 10, then dots.
+    const std::vector<std::string> bracket = {
+        "..............", ".#..####..#...", "#...#.....#...", "#...###...#...", "#...#.....#...",
+        "#...#.....#...", "#...#.....#...", ".#..#.....#.##", "..........#.##",
+    };
+    std::vector<std::string> none = bracket; // no bracket drawn
+    for (std::string& row : none)
+        row[10] = '.';
+    struct {
+        std::string name;
+        std::vector<Character> line;
+        std::vector<std::string> ink;
+        std::string text;
+    } cases[] = {
+        {"before dots", Line({{"(", 0}, {"F", 5}, {".", 12}}), bracket, "(F)."},
+        {"at the end", Line({{"(", 0}, {"F", 5}}), bracket, "(F)"},
+        {"no bracket in the picture", Line({{"(", 0}, {"F", 5}, {".", 12}}), none, "(F."},
+        {"a word in brackets goes on", Line({{"(", 0}, {"F", 5}, {"x", 10}}), bracket, "(Fx"},
+        {"already closed", Line({{"(", 0}, {"F", 5}, {")", 10}, {".", 12}}), bracket, "(F)."},
+    };
+    for (auto& c : cases) {
+        CAPTURE(c.name);
+        RestoreClosingBrackets(c.line, InkDrawn(c.ink));
+        CHECK(JoinCharacters(c.line) == c.text);
+    }
+}
+
 TEST_CASE("zeros inside a word of letters are small o's") {
     struct {
         std::string read, text;
@@ -500,6 +537,10 @@ TEST_CASE("an access key's underline is found between its brackets, and only the
     } cases[] = {
         {"an underlined key", Line({{"件", 1}, {"(", 5}, {"F", 9}, {")", 13}}), underlined, {{8, 9, 12, 10}}},
         {"read as nothing", Line({{"件", 1}, {"(", 5}, {")", 13}}), underlined, {{8, 9, 12, 10}}},
+        {"read as a Chinese character",
+         Line({{"件", 1}, {"(", 5}, {"工", 9}, {")", 13}}),
+         underlined,
+         {{8, 9, 12, 10}}},
         {"no underline", Line({{"件", 1}, {"(", 5}, {"F", 9}, {")", 13}}), plain, {}},
         {"a letter's own foot", Line({{"件", 1}, {"(", 5}, {"L", 9}, {")", 13}}), foot, {}},
         {"two letters in the brackets",
