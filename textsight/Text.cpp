@@ -389,7 +389,8 @@ std::vector<Box> AccessKeyUnderlines(const std::vector<Character>& line, const I
         // Between the brackets' centres, leaving their own ink at the edges out.
         const int from = std::max(0, line[open].centre + 1), to = std::min(width, line[close].centre);
         if (to - from < 3) continue;
-        // The lowest row with one run of ink across at least half of that width and nothing above it.
+        // The lowest row with one run of ink across at least a third of that width (the brackets' centres
+        // are only roughly known) and nothing above it.
         for (int y = ink.rows - 1; y >= 2; --y) {
             int bestBegin = 0, bestLength = 0;
             for (int x = from; x < to;) {
@@ -402,7 +403,7 @@ std::vector<Box> AccessKeyUnderlines(const std::vector<Character>& line, const I
                     ++x;
                 if (x - begin > bestLength) bestBegin = begin, bestLength = x - begin;
             }
-            if (bestLength * 2 < to - from || bestLength < 3) continue;
+            if (bestLength * 3 < to - from || bestLength < 3) continue;
             bool clearAbove = true, letterAbove = false;
             for (int x = bestBegin; x < bestBegin + bestLength; ++x) {
                 clearAbove = clearAbove && !inked(x, y - 1);
