@@ -18,6 +18,10 @@ bool IsStray(const std::string& text) {
            std::end(kStrayCharacters);
 }
 
+bool IsOpeningBracket(const std::string& text) {
+    return text == "(" || text == "\xEF\xBC\x88";
+}
+
 bool IsClosingBracket(const std::string& text) {
     return text == ")" || text == "\xEF\xBC\x89";
 }
@@ -84,15 +88,19 @@ Dots DotsOf(const InkProfile& ink) {
     return dots;
 }
 
-// The widest run of inked columns in [fromColumn, toColumn).
-int WidestInk(const InkProfile& ink, int fromColumn, int toColumn) {
+// The widest run of columns in [fromColumn, toColumn) that are inked, or blank, as `inked` says.
+int WidestRun(const InkProfile& ink, int fromColumn, int toColumn, bool inked) {
     int widest = 0, run = 0;
     int last = std::min(toColumn, static_cast<int>(ink.columns.size()));
     for (int x = std::max(fromColumn, 0); x < last; ++x) {
-        run = ink.columns[x] ? run + 1 : 0;
+        run = (ink.columns[x] != 0) == inked ? run + 1 : 0;
         widest = std::max(widest, run);
     }
     return widest;
+}
+
+int WidestInk(const InkProfile& ink, int fromColumn, int toColumn) {
+    return WidestRun(ink, fromColumn, toColumn, true);
 }
 
 } // namespace
@@ -130,13 +138,7 @@ std::vector<Character> CharactersOf(const std::vector<CtcGlyph>& glyphs, const s
 }
 
 int WidestGap(const InkProfile& ink, int fromColumn, int toColumn) {
-    int widest = 0, run = 0;
-    int last = std::min(toColumn, static_cast<int>(ink.columns.size()));
-    for (int x = std::max(fromColumn, 0); x < last; ++x) {
-        run = ink.columns[x] ? 0 : run + 1;
-        widest = std::max(widest, run);
-    }
-    return widest;
+    return WidestRun(ink, fromColumn, toColumn, false);
 }
 
 void DropStrays(std::vector<Character>& line, const InkProfile& ink, const TextSettings& settings) {
@@ -312,10 +314,9 @@ void RestoreClosingBrackets(std::vector<Character>& line, const InkProfile& ink)
     if (ink.inkHeight <= 0 || ink.tops.size() != ink.columns.size() ||
         ink.bottoms.size() != ink.columns.size())
         return;
-    auto opens = [](const std::string& t) { return t == "(" || t == "\xEF\xBC\x88"; };
     for (size_t i = 0; i + 1 < line.size(); ++i) {
-        if (!opens(line[i].text) || IsSpace(line[i + 1]) || IsClosingBracket(line[i + 1].text) ||
-            opens(line[i + 1].text))
+        if (!IsOpeningBracket(line[i].text) || IsSpace(line[i + 1]) || IsClosingBracket(line[i + 1].text) ||
+            IsOpeningBracket(line[i + 1].text))
             continue;
         const bool dotsOrEnd = i + 2 == line.size() || IsDot(line[i + 2]) || IsSpace(line[i + 2]);
         if (!dotsOrEnd) continue;
@@ -340,17 +341,15 @@ void RestoreClosingBrackets(std::vector<Character>& line, const InkProfile& ink)
 }
 
 std::vector<std::pair<size_t, size_t>> AccessKeyBrackets(const std::vector<Character>& line) {
-    auto opens = [](const std::string& t) { return t == "(" || t == "\xEF\xBC\x88"; };
-    auto closes = [](const std::string& t) { return t == ")" || t == "\xEF\xBC\x89"; };
     std::vector<std::pair<size_t, size_t>> pairs;
     for (size_t open = 0; open < line.size(); ++open) {
-        if (!opens(line[open].text)) continue;
+        if (!IsOpeningBracket(line[open].text)) continue;
         size_t close = open + 1;
         // The key may have been read as any character ("(工)" for an underlined T).
-        if (close < line.size() && !closes(line[close].text) && !opens(line[close].text) &&
-            line[close].text != " ")
+        if (close < line.size() && !IsClosingBracket(line[close].text) &&
+            !IsOpeningBracket(line[close].text) && line[close].text != " ")
             ++close;
-        if (close < line.size() && closes(line[close].text)) pairs.push_back({open, close});
+        if (close < line.size() && IsClosingBracket(line[close].text)) pairs.push_back({open, close});
     }
     return pairs;
 }
@@ -423,18 +422,17 @@ std::vector<Box> AccessKeyUnderlines(const std::vector<Character>& line, const I
 }
 
 void NarrowBrackets(std::vector<Character>& line) {
-    static const std::string kWideOpen = "\xEF\xBC\x88", kWideClose = "\xEF\xBC\x89";
-    auto opens = [](const std::string& t) { return t == "(" || t == kWideOpen; };
-    auto closes = [](const std::string& t) { return t == ")" || t == kWideClose; };
     for (size_t open = 0; open < line.size(); ++open) {
-        if (!opens(line[open].text)) continue;
+        if (!IsOpeningBracket(line[open].text)) continue;
         size_t close = open + 1;
         bool ascii = true, content = false;
-        for (; close < line.size() && !opens(line[close].text) && !closes(line[close].text); ++close) {
+        for (; close < line.size() && !IsOpeningBracket(line[close].text) &&
+               !IsClosingBracket(line[close].text);
+             ++close) {
             ascii = ascii && FirstCodePoint(line[close].text) < 0x80;
             content = content || !IsSpace(line[close]);
         }
-        if (close == line.size() || !closes(line[close].text)) continue;
+        if (close == line.size() || !IsClosingBracket(line[close].text)) continue;
         if (ascii && content) {
             line[open].text = "(";
             line[close].text = ")";
