@@ -2,7 +2,7 @@
 // releases the models once no job has come for the idle time.
 #include "Engine.h"
 
-#include "FileHandle.h"
+#include "KernelHandle.h"
 #include "Settings.h"
 #include "textsight.h"
 
@@ -81,7 +81,7 @@ class CEngine {
         GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WatchProc),
                            &module);
         ModuleReference self(module);
-        FileHandle thread(self ? CreateThread(nullptr, 0, WatchProc, self.get(), 0, nullptr) : nullptr);
+        KernelHandle thread(self ? CreateThread(nullptr, 0, WatchProc, self.get(), 0, nullptr) : nullptr);
         if (!thread) {
             models_.Clear();
             return;
@@ -121,7 +121,7 @@ class CEngine {
 // looking into a slow one.
 void Trace(const std::wstring& file, const std::string& line) {
     if (file.empty()) return;
-    FileHandle f =
+    KernelHandle f =
         OpenFileHandle(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
     if (!f) return;
     DWORD written = 0;

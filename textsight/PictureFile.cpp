@@ -1,12 +1,12 @@
 // Reading a BMP file: the one part of the picture code that needs the system.
 #include "Picture.h"
 
-#include "FileHandle.h"
+#include "KernelHandle.h"
 
 namespace textsight {
 
 bool ReadBmpFile(const std::wstring& path, Picture& out) {
-    FileHandle file =
+    KernelHandle file =
         OpenFileHandle(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (!file) return false;
     LARGE_INTEGER size{};

@@ -2,7 +2,7 @@
 #include "Pipeline.h"
 
 #include "Ansi.h"
-#include "FileHandle.h"
+#include "KernelHandle.h"
 #include "Order.h"
 #include "Settings.h"
 
@@ -36,7 +36,7 @@ int RoundUp32(int v) {
 }
 
 bool ReadKeys(const std::wstring& path, std::vector<std::string>& keys) {
-    FileHandle file = OpenFileHandle(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    KernelHandle file = OpenFileHandle(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     if (!file) return false;
     std::string bytes;
     char buffer[65536];
@@ -236,23 +236,6 @@ bool ReadLines(Models& models, const Picture& picture, const std::vector<Box>& b
     return true;
 }
 
-// Opens one model; run on a thread of its own so that both models load at once.
-struct OpenJob {
-    CRuntime* runtime = nullptr;
-    std::wstring path;
-    SessionSettings settings;
-    std::unique_ptr<CModel> model;
-    std::string error;
-};
-
-void OpenModelProc(OpenJob* job) noexcept {
-    try {
-        job->model = job->runtime->OpenModel(job->path, job->settings, job->error);
-    } catch (const std::bad_alloc&) {
-        job->error = "out of memory";
-    }
-}
-
 } // namespace
 
 bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Models& models,
@@ -264,24 +247,18 @@ bool LoadModels(const std::wstring& folder, const SessionSettings& settings, Mod
     // (ReadLines), each run on one thread.
     SessionSettings single = settings;
     single.intraOpThreads = 1;
-    OpenJob recogniser{models.runtime.get(), JoinPath(folder, kRecogniserFile), single, nullptr, {}};
-    std::thread thread;
     try {
-        thread = std::thread(OpenModelProc, &recogniser);
-    } catch (const std::system_error&) {
-        OpenModelProc(&recogniser);
-    }
-    try {
+        // One model after the other: building both sessions at once took twice as long as in turn.
         models.detector = models.runtime->OpenModel(JoinPath(folder, kDetectorFile), settings, error);
+        if (models.detector)
+            models.recogniser = models.runtime->OpenModel(JoinPath(folder, kRecogniserFile), single, error);
+        if (models.detector && models.recogniser && !ReadKeys(JoinPath(folder, kKeysFile), models.keys))
+            error = "cannot read the key list";
     } catch (const std::bad_alloc&) {
-        // The other thread still uses `recogniser`: wait for it before leaving.
+        // Half-loaded models must not be taken for loaded ones by the next job.
         error = "out of memory";
+        models.keys.clear();
     }
-    if (thread.joinable()) thread.join();
-    models.recogniser = std::move(recogniser.model);
-    if (!models.recogniser && error.empty()) error = recogniser.error;
-    if (models.detector && models.recogniser && !ReadKeys(JoinPath(folder, kKeysFile), models.keys))
-        error = "cannot read the key list";
     if (!models.detector || !models.recogniser || models.keys.empty()) {
         models.Clear();
         return false;

@@ -9,15 +9,15 @@
 
 namespace textsight {
 
-struct FileCloser {
-    void operator()(HANDLE file) const { ::CloseHandle(file); }
+struct HandleCloser {
+    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
 };
-using FileHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, FileCloser>;
+using KernelHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
 // Null when the file cannot be opened.
-inline FileHandle OpenFileHandle(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
+inline KernelHandle OpenFileHandle(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
     HANDLE file = ::CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return FileHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
+    return KernelHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
 } // namespace textsight
