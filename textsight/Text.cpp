@@ -108,16 +108,19 @@ int WidestInk(const InkProfile& ink, int fromColumn, int toColumn) {
 std::vector<CtcGlyph> DecodeCtc(const float* scores, int steps, int classes) {
     std::vector<CtcGlyph> glyphs;
     int previous = 0;
+    float space = 0; // since the last character's last step
     for (int t = 0; t < steps; ++t) {
         const float* row = scores + size_t(t) * classes;
         int best = static_cast<int>(std::max_element(row, row + classes) - row);
+        space = std::max(space, row[classes - 1]);
         if (best != 0) {
             if (best == previous && !glyphs.empty()) {
                 glyphs.back().lastStep = t;
                 glyphs.back().confidence = std::max(glyphs.back().confidence, row[best]);
             } else {
-                glyphs.push_back({best, row[best], t, t});
+                glyphs.push_back({best, row[best], t, t, space});
             }
+            space = row[classes - 1];
         }
         previous = best;
     }
@@ -131,8 +134,8 @@ std::vector<Character> CharactersOf(const std::vector<CtcGlyph>& glyphs, const s
         int index = g.cls - 1;
         if (index < 0 || index > static_cast<int>(keys.size())) continue;
         int centre = origin + static_cast<int>(std::lround((g.firstStep + g.lastStep + 1) * stepWidth / 2));
-        line.push_back(
-            {index == static_cast<int>(keys.size()) ? std::string(" ") : keys[index], g.confidence, centre});
+        line.push_back({index == static_cast<int>(keys.size()) ? std::string(" ") : keys[index], g.confidence,
+                        centre, g.spaceBefore});
     }
     return line;
 }
@@ -195,6 +198,8 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         usual = latinGaps[latinGaps.size() / 2];
     }
     double latinSpace = std::max<double>(settings.latinSpaceGap, settings.latinSpaceRatio * usual);
+    const bool withIdeographs = std::any_of(
+        line.begin(), line.end(), [](const Character& c) { return IsIdeograph(FirstCodePoint(c.text)); });
     for (size_t i = 1; i < line.size(); ++i) {
         char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
         bool mixed =
@@ -207,8 +212,12 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         const bool item = IsClosingBracket(line[i - 1].text) && !IsSpace(line[i]);
         const bool wide =
             item && between >= (IsLatinWordCharacter(b) ? settings.latinSpaceGap : settings.wideGap);
-        if (!wide && !mixed && !latin) continue;
-        if (!wide && between < (mixed ? settings.spaceGap : latinSpace)) continue;
+        // Between two Latin words the model often scores the space high and still drops it.
+        const bool weighed = withIdeographs && IsLatinWordCharacter(a) && IsLatinWordCharacter(b) &&
+                             line[i].spaceBefore >= settings.weighedSpace &&
+                             between >= settings.falseSpaceGap;
+        if (!wide && !weighed && !mixed && !latin) continue;
+        if (!wide && !weighed && between < (mixed ? settings.spaceGap : latinSpace)) continue;
         int centre = (line[i - 1].centre + line[i].centre) / 2;
         line.insert(line.begin() + i,
                     Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});

@@ -17,9 +17,13 @@ struct CtcGlyph {
     int cls = 0;
     float confidence = 0; // the highest score of the run
     int firstStep = 0, lastStep = 0;
+    // The highest score of the space from the step the previous character ended on to the one this
+    // one starts on: a space the model weighed there but did not choose.
+    float spaceBefore = 0;
 };
 
-// `scores` holds `steps` rows of `classes` values; repeats of a class merge unless a blank separates them.
+// `scores` holds `steps` rows of `classes` values, the last class the space; repeats of a class
+// merge unless a blank separates them.
 std::vector<CtcGlyph> DecodeCtc(const float* scores, int steps, int classes);
 
 // One character of a line: UTF-8 text, its confidence and the column of its centre.
@@ -27,6 +31,7 @@ struct Character {
     std::string text;
     float confidence = 0;
     int centre = 0;
+    float spaceBefore = 0; // see CtcGlyph
 };
 
 // `keys` are the class names in order from class 1; the class after the last key is a space.
@@ -54,6 +59,8 @@ struct TextSettings {
     float latinSpaceGap = 0.3f;   // between a Latin letter and a digit, when also...
     float latinSpaceRatio = 2.5f; // ...this many times the line's median gap between Latin characters
     float falseSpaceGap = 0.2f;   // a space the model read between Latin letters closer than this is none
+    float weighedSpace = 0.2f;    // in a line with Chinese, a space the model scored this high between
+                                  // Latin characters, at a gap, is one
     float strayGap = 0.3f;        // an icon-like character this far from the text is not part of it
     float iconDigitGap = 0.6f; // a leading "0" this far from the text, read with low confidence, is an icon
     float wideGap = 0.9f;      // a closing bracket this far from what follows ends a word (menu items)

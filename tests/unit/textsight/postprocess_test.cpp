@@ -35,6 +35,12 @@ std::vector<Character> Line(const std::vector<std::pair<std::string, int>>& char
     return line;
 }
 
+// `line` with the space score the model gave before character `at`.
+std::vector<Character> Weighed(std::vector<Character> line, size_t at, float score) {
+    line.at(at).spaceBefore = score;
+    return line;
+}
+
 // Ink columns from a pattern: '#' ink, anything else background.
 InkProfile Ink(const std::string& columns, int height) {
     InkProfile ink;
@@ -217,13 +223,15 @@ TEST_CASE("greedy CTC decoding merges repeats, drops blanks and keeps each chara
         0.9f, 0.1f, 0.0f, 0.0f, // blank
         0.1f, 0.8f, 0.1f, 0.0f, // a
         0.0f, 0.6f, 0.4f, 0.0f, // a again: same character
-        0.7f, 0.2f, 0.1f, 0.0f, // blank
+        0.7f, 0.1f, 0.0f, 0.2f, // blank, a space weighed
         0.2f, 0.7f, 0.1f, 0.0f, // a: a new one after the blank
         0.0f, 0.1f, 0.9f, 0.0f, // b
         0.0f, 0.0f, 0.1f, 0.9f, // c
     };
     std::vector<CtcGlyph> glyphs = DecodeCtc(scores, 7, 4);
     REQUIRE(glyphs.size() == 4);
+    // The space's highest score from the previous character's last step to this one's first.
+    const float spaceBefore[] = {0.0f, 0.2f, 0.0f, 0.9f};
     struct {
         int cls;
         float confidence;
@@ -235,6 +243,7 @@ TEST_CASE("greedy CTC decoding merges repeats, drops blanks and keeps each chara
         CHECK(glyphs[i].confidence == doctest::Approx(expected[i].confidence));
         CHECK(glyphs[i].firstStep == expected[i].first);
         CHECK(glyphs[i].lastStep == expected[i].last);
+        CHECK(glyphs[i].spaceBefore == doctest::Approx(spaceBefore[i]));
     }
     // Class 3 is one past the two keys: the model's space. Steps are 8 columns wide.
     std::vector<Character> line = CharactersOf(glyphs, {"x", "y"}, 8.0, 100);
@@ -372,6 +381,18 @@ TEST_CASE("spaces follow the picture's gaps between Chinese and Latin words, and
          "##########.....#########", "T)编"},
         {"a full-width comma's gap is no space", Line({{"序", 4}, {"，", 13}, {"可", 24}}),
          "############.............#########", "序，可"},
+        // The model dropped the space between two Latin words of a Chinese line but scored it.
+        {"a space the model weighed between Latin words of a Chinese line",
+         Weighed(Line({{"新", 3}, {"r", 12}, {"e", 15}, {"n", 21}, {"o", 25}}), 3, 0.35f),
+         "#######....##.###...###.###", "新 re no"},
+        {"a space the model hardly weighed",
+         Weighed(Line({{"新", 3}, {"r", 12}, {"e", 15}, {"n", 21}, {"o", 25}}), 3, 0.1f),
+         "#######....##.###...###.###", "新 reno"},
+        {"a space the model weighed where the letters touch",
+         Weighed(Line({{"新", 3}, {"r", 12}, {"e", 15}, {"n", 19}, {"o", 23}}), 3, 0.35f),
+         "#######....##.###.###.###", "新 reno"},
+        {"a weighed space in a Latin line is left to the model",
+         Weighed(Line({{"r", 1}, {"e", 4}, {"n", 10}, {"o", 14}}), 2, 0.35f), "##.###...###.###", "reno"},
     };
     for (auto& c : cases) {
         CAPTURE(c.name);
