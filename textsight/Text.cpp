@@ -200,6 +200,20 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
     double latinSpace = std::max<double>(settings.latinSpaceGap, settings.latinSpaceRatio * usual);
     const bool withIdeographs = std::any_of(
         line.begin(), line.end(), [](const Character& c) { return IsIdeograph(FirstCodePoint(c.text)); });
+    // Where the line also has Chinese next to Latin with no space, a space needs a gap clearly wider
+    // than theirs: some faces leave much room round a "1" or beside a "月".
+    std::vector<double> unspaced;
+    for (size_t i = 1; i < line.size(); ++i) {
+        char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
+        if (((IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b))) &&
+            gap(line[i - 1], line[i]) < settings.spaceGap)
+            unspaced.push_back(gap(line[i - 1], line[i]));
+    }
+    double mixedSpace = settings.spaceGap;
+    if (unspaced.size() >= 2) {
+        std::nth_element(unspaced.begin(), unspaced.begin() + unspaced.size() / 2, unspaced.end());
+        mixedSpace = std::max(mixedSpace, settings.mixedSpaceRatio * unspaced[unspaced.size() / 2]);
+    }
     for (size_t i = 1; i < line.size(); ++i) {
         char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
         bool mixed =
@@ -217,7 +231,7 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
                              line[i].spaceBefore >= settings.weighedSpace &&
                              between >= settings.falseSpaceGap;
         if (!wide && !weighed && !mixed && !latin) continue;
-        if (!wide && !weighed && between < (mixed ? settings.spaceGap : latinSpace)) continue;
+        if (!wide && !weighed && between < (mixed ? mixedSpace : latinSpace)) continue;
         int centre = (line[i - 1].centre + line[i].centre) / 2;
         line.insert(line.begin() + i,
                     Character{" ", std::min(line[i - 1].confidence, line[i].confidence), centre});

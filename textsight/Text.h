@@ -56,6 +56,7 @@ int WidestGap(const InkProfile& ink, int fromColumn, int toColumn);
 
 struct TextSettings {
     float spaceGap = 0.25f;       // a gap of this much of the ink height between Chinese and Latin is a space
+    float mixedSpaceRatio = 1.5f; // ...and this many times the usual such gap without a space, if any
     float latinSpaceGap = 0.3f;   // between a Latin letter and a digit, when also...
     float latinSpaceRatio = 2.5f; // ...this many times the line's median gap between Latin characters
     float falseSpaceGap = 0.2f;   // a space the model read between Latin letters closer than this is none

@@ -399,6 +399,21 @@ TEST_CASE("spaces follow the picture's gaps between Chinese and Latin words, and
         RestoreSpaces(c.line, Ink(c.ink, 12), TextSettings());
         CHECK(JoinCharacters(c.line) == c.text);
     }
+    // A face that leaves room round "1": beside "月" the gap reaches a space's, but the line's other
+    // Chinese-Latin gaps without a space show it is no wider than theirs.
+    std::vector<Character> date = Line({{"年", 5},
+                                        {"1", 15},
+                                        {"2", 18},
+                                        {"月", 30},
+                                        {"1", 41},
+                                        {"3", 45},
+                                        {"日", 56},
+                                        {"1", 70},
+                                        {"4", 74}});
+    RestoreSpaces(date,
+                  Ink("##########....##.####....##########.....##.####....##########........##.####", 20),
+                  TextSettings());
+    CHECK(JoinCharacters(date) == "年12月13日 14");
 }
 
 TEST_CASE("dots the model dropped come back where the picture shows them") {
