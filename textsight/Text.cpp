@@ -202,13 +202,14 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         line.begin(), line.end(), [](const Character& c) { return IsIdeograph(FirstCodePoint(c.text)); });
     // Where the line also has Chinese next to Latin with no space, a space needs a gap clearly wider
     // than theirs: some faces leave much room round a "1" or beside a "月".
+    auto mixedPair = [](char32_t a, char32_t b) {
+        return (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
+    };
     std::vector<double> unspaced;
-    for (size_t i = 1; i < line.size(); ++i) {
-        char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
-        if (((IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b))) &&
+    for (size_t i = 1; i < line.size(); ++i)
+        if (mixedPair(FirstCodePoint(line[i - 1].text), FirstCodePoint(line[i].text)) &&
             gap(line[i - 1], line[i]) < settings.spaceGap)
             unspaced.push_back(gap(line[i - 1], line[i]));
-    }
     double mixedSpace = settings.spaceGap;
     if (unspaced.size() >= 2) {
         std::nth_element(unspaced.begin(), unspaced.begin() + unspaced.size() / 2, unspaced.end());
@@ -216,8 +217,7 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
     }
     for (size_t i = 1; i < line.size(); ++i) {
         char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
-        bool mixed =
-            (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
+        const bool mixed = mixedPair(a, b);
         auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
         bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b) && digit(a) != digit(b);
         const double between = gap(line[i - 1], line[i]);
