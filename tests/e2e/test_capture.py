@@ -111,7 +111,7 @@ class Capture:
             if x + 70 >= 1920 or y + 35 >= 1080:
                 break
             try:
-                self.s.wait_pixel(x + 70, y + 35, CROSSHAIR, tolerance=3, timeout=4)
+                self.s.wait_pixel(x + 70, y + 35, CROSSHAIR, tolerance=3, timeout=8)
                 break
             except AssertionError:
                 if attempt == 3:

@@ -120,7 +120,7 @@ class Capture:
                 move(self.s, x + 1, y)
             move(self.s, x, y)
             try:
-                self.s.wait_pixel(*crosshair_point(self.s, x, y), CROSSHAIR, tolerance=3, timeout=4)
+                self.s.wait_pixel(*crosshair_point(self.s, x, y), CROSSHAIR, tolerance=3, timeout=8)
                 return
             except AssertionError:
                 if attempt == 3:

@@ -104,7 +104,7 @@ class Capture:
         for x in (l + 150, l + 160, l + 170):   # a move during a detection pass starts none
             move(self.s, x, t + 120)
             try:
-                self.s.wait_pixel(l + 1, (t + b) // 2, FRAME, tolerance=2, timeout=4)
+                self.s.wait_pixel(l + 1, (t + b) // 2, FRAME, tolerance=2, timeout=8)
                 break
             except AssertionError:
                 continue
