@@ -41,6 +41,10 @@ bool IsAsciiLetter(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
 bool IsDot(const Character& c) {
     return c.text == ".";
 }
@@ -51,7 +55,8 @@ struct Speck {
     int Centre() const { return (begin + end) / 2; }
 };
 
-int Median(std::vector<int> values) {
+// The upper median; `values` must not be empty.
+template <typename T> T Median(std::vector<T> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
 }
@@ -192,11 +197,7 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         if (IsLatinWordCharacter(FirstCodePoint(line[i - 1].text)) &&
             IsLatinWordCharacter(FirstCodePoint(line[i].text)))
             latinGaps.push_back(gap(line[i - 1], line[i]));
-    double usual = 0;
-    if (!latinGaps.empty()) {
-        std::nth_element(latinGaps.begin(), latinGaps.begin() + latinGaps.size() / 2, latinGaps.end());
-        usual = latinGaps[latinGaps.size() / 2];
-    }
+    const double usual = latinGaps.empty() ? 0 : Median(latinGaps);
     double latinSpace = std::max<double>(settings.latinSpaceGap, settings.latinSpaceRatio * usual);
     const bool withIdeographs = std::any_of(
         line.begin(), line.end(), [](const Character& c) { return IsIdeograph(FirstCodePoint(c.text)); });
@@ -206,20 +207,19 @@ void RestoreSpaces(std::vector<Character>& line, const InkProfile& ink, const Te
         return (IsIdeograph(a) && IsLatinWordCharacter(b)) || (IsLatinWordCharacter(a) && IsIdeograph(b));
     };
     std::vector<double> unspaced;
-    for (size_t i = 1; i < line.size(); ++i)
-        if (mixedPair(FirstCodePoint(line[i - 1].text), FirstCodePoint(line[i].text)) &&
-            gap(line[i - 1], line[i]) < settings.spaceGap)
-            unspaced.push_back(gap(line[i - 1], line[i]));
-    double mixedSpace = settings.spaceGap;
-    if (unspaced.size() >= 2) {
-        std::nth_element(unspaced.begin(), unspaced.begin() + unspaced.size() / 2, unspaced.end());
-        mixedSpace = std::max(mixedSpace, settings.mixedSpaceRatio * unspaced[unspaced.size() / 2]);
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (!mixedPair(FirstCodePoint(line[i - 1].text), FirstCodePoint(line[i].text))) continue;
+        const double between = gap(line[i - 1], line[i]);
+        if (between < settings.spaceGap) unspaced.push_back(between);
     }
+    const double mixedSpace =
+        unspaced.size() < 2
+            ? settings.spaceGap
+            : std::max<double>(settings.spaceGap, settings.mixedSpaceRatio * Median(unspaced));
     for (size_t i = 1; i < line.size(); ++i) {
         char32_t a = FirstCodePoint(line[i - 1].text), b = FirstCodePoint(line[i].text);
         const bool mixed = mixedPair(a, b);
-        auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
-        bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b) && digit(a) != digit(b);
+        bool latin = IsLatinWordCharacter(a) && IsLatinWordCharacter(b) && IsDigit(a) != IsDigit(b);
         const double between = gap(line[i - 1], line[i]);
         // Menu items: "文件(F)" then "编辑(E)", a wide gap after the bracket that ends an item; before
         // a Latin word ("(T) F5") a space's gap.
@@ -244,10 +244,7 @@ void RestoreDots(std::vector<Character>& line, const InkProfile& ink) {
     if (dots.specks.empty()) return;
     const double height = std::max(1, ink.inkHeight);
     auto latin = [&](int i) { return IsLatinWordCharacter(FirstCodePoint(line[i].text)); };
-    auto digit = [&](int i) {
-        const char32_t c = FirstCodePoint(line[i].text);
-        return c >= U'0' && c <= U'9';
-    };
+    auto digit = [&](int i) { return IsDigit(FirstCodePoint(line[i].text)); };
     // Close to a character: between the speck and the character's centre no gap wider than half the
     // text, and no ink wider than half a character (an icon between them).
     auto near = [&](const Speck& s, const Character& c) {
@@ -317,7 +314,7 @@ void MendZeros(std::vector<Character>& line) {
         for (; end < n && IsLatinWordCharacter(code(end)); ++end)
             otherDigit = otherDigit || (code(end) >= U'1' && code(end) <= U'9');
         // A word that starts with a digit is a number ("0x0a").
-        otherDigit = otherDigit || (end > start && code(start) >= U'0' && code(start) <= U'9');
+        otherDigit = otherDigit || (end > start && IsDigit(code(start)));
         for (size_t i = start + 1; i < end && !otherDigit; ++i) {
             if (line[i].text != "0") continue;
             size_t j = i;
@@ -370,7 +367,7 @@ std::vector<std::pair<size_t, size_t>> AccessKeyBrackets(const std::vector<Chara
         size_t close = open + 1;
         // The key may have been read as any character ("(工)" for an underlined T).
         if (close < line.size() && !IsClosingBracket(line[close].text) &&
-            !IsOpeningBracket(line[close].text) && line[close].text != " ")
+            !IsOpeningBracket(line[close].text) && !IsSpace(line[close]))
             ++close;
         if (close < line.size() && IsClosingBracket(line[close].text)) pairs.push_back({open, close});
     }
@@ -397,7 +394,7 @@ bool TakeRereading(const std::vector<Character>& first, const std::vector<Charac
     };
     for (const auto& [open, close] : againPairs) {
         const char32_t key = close == open + 2 ? FirstCodePoint(again[open + 1].text) : 0;
-        if (!IsAsciiLetter(key) && !(key >= U'0' && key <= U'9')) return false;
+        if (!IsAsciiLetter(key) && !IsDigit(key)) return false;
     }
     return outside(first, firstPairs) == outside(again, againPairs);
 }
